@@ -1,0 +1,35 @@
+#pragma once
+// The system ANSI code page. All text inside the system is ANSI bytes in this
+// code page; conversions to UTF-8 (host names) and UTF-16 (tags, COM) are here
+// and nowhere else. A character the target cannot hold becomes "?".
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::codepage {
+
+// The code page in force ([locale] codepage, else from LANG).
+int active();
+
+// True when the byte starts a double-byte character in the code page
+// (CP932: 81-9F and E0-FC; CP936/949/950: 81-FE; CP1252: none).
+bool isLeadByte(unsigned char byte, int codePage);
+bool isLeadByte(unsigned char byte);
+
+// The largest length <= maxBytes that ends on a character boundary, scanning
+// from the start with the code page's lead bytes.
+std::size_t boundaryAtOrBefore(std::string_view text, std::size_t maxBytes, int codePage);
+std::size_t boundaryAtOrBefore(std::string_view text, std::size_t maxBytes);
+// The text cut to at most maxBytes on a character boundary.
+std::string cut(std::string_view text, std::size_t maxBytes);
+
+std::string toUtf8(std::string_view ansi, int codePage);
+std::string toUtf8(std::string_view ansi);
+std::string fromUtf8(std::string_view utf8, int codePage);
+std::string fromUtf8(std::string_view utf8);
+std::u16string toUtf16(std::string_view ansi, int codePage);
+std::u16string toUtf16(std::string_view ansi);
+std::string fromUtf16(std::u16string_view utf16, int codePage);
+std::string fromUtf16(std::u16string_view utf16);
+
+}  // namespace platform::codepage

@@ -1,0 +1,36 @@
+#pragma once
+// The exception classes of the class library the system was written against.
+// Their texts are what the user or a log sees, so callers build them with care.
+#include <stdexcept>
+#include <string>
+
+#include "platform/WinError.h"
+
+namespace platform {
+
+class Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A failed assertion; the text ends with the source file and line.
+class EAssertionFailed : public Exception {
+ public:
+  EAssertionFailed(const std::string& message, const char* file, int line);
+};
+
+// An I/O failure with its system error code.
+class EInOutError : public Exception {
+ public:
+  EInOutError(const std::string& message, ErrorCode code);
+  ErrorCode code() const { return code_; }
+
+ private:
+  ErrorCode code_;
+};
+
+}  // namespace platform
+
+// Raises EAssertionFailed naming the place it was raised from.
+#define LUMIVOX_ASSERT_FAILED(message) \
+  throw ::platform::EAssertionFailed((message), __FILE__, __LINE__)

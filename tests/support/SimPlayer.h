@@ -1,0 +1,74 @@
+#pragma once
+// A simulated machine for tests and the demo: a temporary folder holding a
+// platform configuration (drives, Windows folder, registry file, code page)
+// with simulated players on chosen drive letters. The environment points
+// LUMIVOX_PLATFORM at it while it lives and removes the folder at the end.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// The profile IDENTI~1.PRF a player carries; zeros mean the player's defaults.
+struct ProfileOptions {
+  std::uint16_t productId = 0x1234;
+  std::uint16_t vendorId = 0x0C45;
+  std::uint16_t modelNumber = 1;
+  std::uint16_t firmwareVersion = 0x0100;
+  std::string deviceId = "SIM000000001";  // up to 12 bytes
+  std::string modelId = "SIMPLAYER";      // up to 16 bytes
+  std::uint16_t songLimit = 0;
+  std::uint16_t contactLimit = 0;
+  std::uint16_t eventLimit = 0;
+  std::uint8_t formatFlags = 0;
+  std::uint8_t dbDirLayer = 0;
+  std::uint8_t pictureHeight = 0;
+  std::uint8_t pictureWidth = 0;
+  std::uint8_t flags = 0;  // profile byte 255
+};
+
+// The 512 profile bytes with correct even and odd sums.
+std::array<std::uint8_t, 512> MakeProfile(const ProfileOptions& options);
+
+class Machine {
+ public:
+  // Creates the folder (under TMPDIR, or at dir when given and absolute).
+  explicit Machine(std::string dir = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string configPath() const { return dir_ + "/platform.ini"; }
+
+  // A player on the letter: its folder, label, profile in MYMUSIC\DB.
+  // Returns the Windows root "X:\".
+  std::string addPlayer(char letter, const ProfileOptions& profile = {},
+                        const std::string& label = "VUDI DOR");
+  // A drive without a profile (a plain removable or fixed disk).
+  std::string addDrive(char letter, const std::string& label = "DATA", bool removable = true);
+  // The host folder of a drive's root.
+  std::string hostRoot(char letter) const;
+  // Takes the drive away (its folder is renamed) and brings it back.
+  void unplug(char letter);
+  void plugIn(char letter);
+  void setCodePage(int codePage);
+
+ private:
+  struct DriveEntry {
+    char letter;
+    std::string label;
+    bool removable;
+  };
+  void writeConfig() const;
+
+  std::string dir_;
+  bool ownsDir_ = true;
+  int codePage_ = 1252;
+  std::string previousConfigEnv_;
+  bool hadConfigEnv_ = false;
+  std::vector<DriveEntry> drives_;
+};
+
+}  // namespace sim
