@@ -6,6 +6,9 @@ set -euo pipefail
 LUMIVOX_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang
+  python3-mutagen python3-vobject lame
+  libtag1-dev
 )
 
 lumivox_install_packages() {

@@ -6,5 +6,18 @@ source "$(dirname "$0")/setup.sh"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 lumivox_build "$LUMIVOX_ROOT/build/test" -DCMAKE_BUILD_TYPE=Debug -DLUMIVOX_SANITIZE=ON
+
+# The parsers of hostile input get a short fuzzing run each.
+lumivox_build "$LUMIVOX_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=Debug -DLUMIVOX_FUZZ=ON -DLUMIVOX_TESTS=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+for target in "$LUMIVOX_ROOT"/build/fuzz/fuzz/*_fuzz; do
+  [ -x "$target" ] || continue
+  echo "Fuzzing $(basename "$target")"
+  "$target" -max_total_time="${LUMIVOX_FUZZ_SECONDS:-30}" -print_final_stats=0 2>&1 | tail -n 3
+done
+
+# The benchmarks are built (Release) so that they keep compiling; run them by hand.
+lumivox_build "$LUMIVOX_ROOT/build/bench" -DCMAKE_BUILD_TYPE=Release -DLUMIVOX_BENCH=ON -DLUMIVOX_TESTS=OFF
+
 cd "$LUMIVOX_ROOT/build/test"
 ctest --output-on-failure -j"$(nproc)"
