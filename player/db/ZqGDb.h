@@ -174,9 +174,6 @@ class TZqGDb {
   // non-empty criterion as a wildcard pattern (WildcardMatch.h); every
   // record when there is no criterion. Stops after limit hits.
   std::vector<int> Search(const TId3Info& criteria, std::size_t limit) const;
-  // The wildcard matcher on the kind's string at a list position / of a record.
-  bool MatchAt(int kind, int position, std::string_view pattern) const;
-  bool MatchRecId(int kind, int record, std::string_view pattern) const;
 
   // Empty records, loaded.
   void Clear();
@@ -187,10 +184,12 @@ class TZqGDb {
  private:
   void Open();
   bool HasRecord(int record) const;
-  // Folder relative to the music root with a leading "\" and 8.3 name of a
-  // file; nothing when the file is not below the root.
+  // Folder relative to the music root with a leading "\" and name of a
+  // path; nothing when the path is not below the root.
   std::optional<std::pair<std::string, std::string>> RelativeFolderAndName(
       const std::string& path) const;
+  // The records whose folder and name equal the path's, at most limit.
+  std::vector<int> RecordsOfFile(const std::string& path, std::size_t limit) const;
 
   std::string musicRoot_;
   std::string fileName_;
