@@ -14,15 +14,13 @@ std::uint8_t TGroupKeys::At(int level) const {
   return level >= 0 && static_cast<std::size_t>(level) < fields_.size() ? fields_[level] : 0;
 }
 
-std::string TGroupKeys::Text(std::uint8_t kind, std::uint16_t id) const {
-  std::string text;
-  if (songDb_ != nullptr && kind != 0) songDb_->GetField(kind, id, text);
-  return text;
+std::string_view TGroupKeys::Text(std::uint8_t kind, std::uint16_t id) const {
+  return songDb_ != nullptr && kind != 0 ? songDb_->FieldText(kind, id) : std::string_view();
 }
 
 bool TGroupKeys::HasSongs() const { return songDb_ != nullptr && songDb_->GetRecordCount() > 0; }
 
-int InitialClass(const std::string& text) {
+int InitialClass(std::string_view text) {
   if (text.empty()) return 0;
   const unsigned char first = static_cast<unsigned char>(text.front());
   if (first >= '0' && first <= '9') return first;
@@ -31,17 +29,17 @@ int InitialClass(const std::string& text) {
   return 0;
 }
 
-int CompareKeyTexts(const std::string& a, const std::string& b) {
-  return platform::CompareTextIgnoreCase(a, b);
+int CompareKeyTexts(std::string_view a, std::string_view b) {
+  return platform::text::compareIgnoreCase(a, b);
 }
 
 std::vector<TIdRun> PartitionRuns(const TGroupKeys& keys, std::span<const std::uint16_t> ids,
                                   std::uint8_t kind, TRunMode mode) {
   std::vector<TIdRun> runs;
   if (!keys.HasSongs()) return runs;
-  std::string previous;
+  std::string_view previous;
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    std::string text = keys.Text(kind, ids[i]);
+    const std::string_view text = keys.Text(kind, ids[i]);
     const bool same = i > 0 && (mode == TRunMode::kText
                                     ? CompareKeyTexts(text, previous) == 0
                                     : InitialClass(text) == InitialClass(previous));
@@ -50,7 +48,7 @@ std::vector<TIdRun> PartitionRuns(const TGroupKeys& keys, std::span<const std::u
     } else {
       runs.push_back({i, 1});
     }
-    previous = std::move(text);
+    previous = text;
   }
   return runs;
 }
@@ -104,9 +102,9 @@ std::optional<std::uint16_t> TGroupSubList::FirstId() const {
   return std::nullopt;
 }
 
-std::string TGroupSubList::Name(const TGroupKeys& keys) const {
+std::string_view TGroupSubList::Name(const TGroupKeys& keys) const {
   const std::optional<std::uint16_t> first = FirstId();
-  return first ? keys.Text(keys.At(level_), *first) : std::string();
+  return first ? keys.Text(keys.At(level_), *first) : std::string_view();
 }
 
 int TGroupSubList::IdAt(std::size_t index) const {
@@ -130,7 +128,7 @@ void TGroupSubList::AddToLeaf(const TGroupKeys& keys, std::uint16_t id) {
   auto place = ids_.end();
   if (keys.IsSorted()) {
     const std::uint8_t kind = keys.At(level_);
-    const std::string text = keys.Text(kind, id);
+    const std::string_view text = keys.Text(kind, id);
     place = std::find_if(ids_.begin(), ids_.end(), [&](std::uint16_t other) {
       return CompareKeyTexts(keys.Text(kind, other), text) >= 0;
     });
@@ -143,7 +141,7 @@ void TGroupSubList::AddToLeaf(const TGroupKeys& keys, std::uint16_t id) {
 // other nodes by name. A group without key fields files everything into its
 // first top-level leaf.
 std::optional<std::size_t> TGroupSubList::ChooseChild(const TGroupKeys& keys, int initialClass,
-                                                      const std::string& text) const {
+                                                      std::string_view text) const {
   if (IsRoot() && !keys.IsSorted()) {
     if (!children_.empty() && children_.front()->IsLeaf()) return 0;
     return std::nullopt;
@@ -160,7 +158,7 @@ std::optional<std::size_t> TGroupSubList::ChooseChild(const TGroupKeys& keys, in
 
 // A new child goes before the first sibling that is not less than it.
 std::size_t TGroupSubList::InsertNewChild(const TGroupKeys& keys, int initialClass,
-                                          const std::string& text) {
+                                          std::string_view text) {
   const bool leaf = ChildrenAreLeaves(keys);
   auto child = std::make_unique<TGroupSubList>(keys, level_ + 1, leaf,
                                                std::span<const std::uint16_t>());
@@ -177,7 +175,7 @@ std::size_t TGroupSubList::AddId(const TGroupKeys& keys, std::uint16_t id) {
     AddToLeaf(keys, id);
     return 0;
   }
-  const std::string text = keys.Text(ChildKey(keys), id);
+  const std::string_view text = keys.Text(ChildKey(keys), id);
   const int initialClass = ::InitialClass(text);
   std::size_t index = 0;
   if (const auto chosen = ChooseChild(keys, initialClass, text)) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TZqGDb;
@@ -27,8 +28,9 @@ class TGroupKeys {
   // At most one key field: the top-level nodes are leaves.
   bool IsSingleKey() const { return fields_.size() <= 1; }
 
-  // The song database's text of a record's field; empty without one.
-  std::string Text(std::uint8_t kind, std::uint16_t id) const;
+  // The song database's text of a record's field; empty without one. The
+  // view lives until the song database changes.
+  std::string_view Text(std::uint8_t kind, std::uint16_t id) const;
   bool HasSongs() const;
 
  private:
@@ -39,10 +41,10 @@ class TGroupKeys {
 
 // The class of a text's first byte: "0"-"9" and "A"-"Z" (letters taken in
 // upper case) are their byte value; anything else, and an empty text, is 0.
-int InitialClass(const std::string& text);
+int InitialClass(std::string_view text);
 // Key texts compare ignoring case (the deterministic comparison of the
 // platform); < 0, 0, > 0.
-int CompareKeyTexts(const std::string& a, const std::string& b);
+int CompareKeyTexts(std::string_view a, std::string_view b);
 
 // One run of consecutive ids with equal keys: where it starts and how long it is.
 struct TIdRun {
@@ -77,7 +79,7 @@ class TGroupSubList {
   int InitialClass() const { return initialClass_; }
 
   // The key text of the first id below the node, empty when it has none.
-  std::string Name(const TGroupKeys& keys) const;
+  std::string_view Name(const TGroupKeys& keys) const;
   // The index-th id below the node in tree order; -1 when index is not below the id count.
   int IdAt(std::size_t index) const;
   // Appends every id below the node in tree order.
@@ -104,8 +106,8 @@ class TGroupSubList {
   void BuildChildren(const TGroupKeys& keys, std::span<const std::uint16_t> ids);
   void AddToLeaf(const TGroupKeys& keys, std::uint16_t id);
   std::optional<std::size_t> ChooseChild(const TGroupKeys& keys, int initialClass,
-                                         const std::string& text) const;
-  std::size_t InsertNewChild(const TGroupKeys& keys, int initialClass, const std::string& text);
+                                         std::string_view text) const;
+  std::size_t InsertNewChild(const TGroupKeys& keys, int initialClass, std::string_view text);
   bool Precedes(const TGroupKeys& keys, const TGroupSubList& a, const TGroupSubList& b) const;
   void SortChildren(const TGroupKeys& keys);
 

@@ -53,7 +53,7 @@ int TIdGroup::GetIdAt(int level, std::span<const std::uint16_t> path, int index)
 
 std::string TIdGroup::GetNodeName(int level, std::span<const std::uint16_t> path) const {
   const TGroupSubList* node = FindNode(level, path);
-  return node != nullptr ? node->Name(keys_) : std::string();
+  return node != nullptr ? std::string(node->Name(keys_)) : std::string();
 }
 
 int TIdGroup::GetId(int index) const {

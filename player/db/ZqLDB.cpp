@@ -7,7 +7,6 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "player/PlayerFile.h"
-#include "player/db/LDBImage.h"
 
 namespace {
 

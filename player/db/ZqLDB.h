@@ -12,7 +12,7 @@
 #include "platform/File.h"
 #include "player/db/GrpMethod.h"
 #include "player/db/IdGroup.h"
-#include "player/db/LDBFileHeader.h"
+#include "player/db/LDBImage.h"
 
 class TZqGDb;
 
