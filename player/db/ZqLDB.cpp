@@ -16,13 +16,20 @@ constexpr const char* kArtistGroup = "ARTIST";
 // Turns groups into table entries and the id body. Each top-level node makes
 // one entry, except in the artist list, where each album (or a top-level
 // leaf) makes one; all entries below one top-level node share its node
-// number, the count of entries written before it plus 1.
+// number, the count of entries written before it plus 1. A collection list
+// reads one group per run back, so there each group makes at least one
+// entry, even when its empty node was pruned.
 class TEntryWriter {
  public:
+  explicit TEntryWriter(TListMode mode) : mode_(mode) {}
+
   void AddGroup(const TIdGroup& group) {
     const bool artistLayout =
         CompareKeyTexts(group.Name(), kArtistGroup) == 0 && group.GetSubLevelCount() > 1;
     const TGroupSubList& top = group.Top();
+    if (mode_ == TListMode::kGroupPerRun && top.ChildCount() == 0) {
+      AddEntry(top, static_cast<std::uint16_t>(entries_.size() + 1));
+    }
     for (std::size_t i = 0; i < top.ChildCount(); ++i) {
       const auto nodeNumber = static_cast<std::uint16_t>(entries_.size() + 1);
       if (artistLayout) {
@@ -54,6 +61,7 @@ class TEntryWriter {
     entries_.push_back({nodeNumber, first, static_cast<std::uint16_t>(ids_.size() - 1)});
   }
 
+  TListMode mode_;
   std::vector<TLDBEntry> entries_;
   std::vector<std::uint16_t> ids_;
 };
@@ -126,7 +134,7 @@ void TZqLDB::AddLoadedGroup(const std::string& name, std::span<const std::uint16
 }
 
 std::string TZqLDB::MakeImage() const {
-  TEntryWriter writer;
+  TEntryWriter writer(method_.listMode);
   for (const auto& group : groups_) writer.AddGroup(*group);
   return ComposeLDBImage(header_, writer.Entries(), writer.Ids(),
                          static_cast<std::uint32_t>(groups_.size()));
