@@ -40,15 +40,19 @@ class ScratchPlayer {
 // Track i of a plausible collection: 300 artists, 800 albums, 24 genres.
 TGdbRecStrings Track(int i) {
   static const char* kWords[] = {"love", "Night", "blue", "Road", "fire", "Home", "rain", "Dream"};
+  const std::string number = std::to_string(i);
+  std::string title = kWords[(i * 7) % 8];
+  title.append(" ").append(kWords[(i * 3) % 8]).append(" ").append(number);
   TGdbRecStrings record;
-  record.Field(kGdbFolder) = "\\";
-  record.Field(kGdbFileName) = std::to_string(i) + ".MP3";
-  record.Field(kGdbTitle) = std::string(kWords[(i * 7) % 8]) + " " + kWords[(i * 3) % 8] + " " + std::to_string(i);
-  record.Field(kGdbArtist) = "Artist " + std::to_string((i * 7919) % 300);
-  record.Field(kGdbAlbum) = "Album " + std::to_string((i * 104729) % 800);
-  record.Field(kGdbTrack) = std::to_string(10 + i % 20);
-  record.Field(kGdbGenre) = "Genre " + std::to_string(i % 24);
-  record.Field(kGdbYear) = std::to_string(1960 + i % 60);
+  record.byKind = {"\\",
+                   number + ".MP3",
+                   title,
+                   "Album " + std::to_string((i * 104729) % 800),
+                   "Artist " + std::to_string((i * 7919) % 300),
+                   "Genre " + std::to_string(i % 24),
+                   std::to_string(10 + i % 20),
+                   std::to_string(1960 + i % 60),
+                   ""};
   return record;
 }
 
