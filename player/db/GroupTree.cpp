@@ -55,13 +55,16 @@ std::vector<TIdRun> PartitionRuns(const TGroupKeys& keys, std::span<const std::u
 
 TGroupSubList::TGroupSubList(const TGroupKeys& keys, int level, bool leaf,
                              std::span<const std::uint16_t> ids)
-    : level_(level), leaf_(leaf), idCount_(ids.size()) {
+    : level_(level), leaf_(leaf) {
   if (!ids.empty()) initialClass_ = ::InitialClass(keys.Text(keys.At(level), ids.front()));
   if (leaf_) {
     ids_.assign(ids.begin(), ids.end());
-  } else {
-    BuildChildren(keys, ids);
+    idCount_ = ids_.size();
+    return;
   }
+  // Without songs to group by, keyed levels take no ids at all.
+  BuildChildren(keys, ids);
+  for (const auto& child : children_) idCount_ += child->IdCount();
 }
 
 // The top-level nodes are leaves when the group has at most one key field;
@@ -167,7 +170,8 @@ std::size_t TGroupSubList::InsertNewChild(const TGroupKeys& keys, int initialCla
     return leaf ? other->InitialClass() >= initialClass
                 : CompareKeyTexts(other->Name(keys), text) >= 0;
   });
-  return static_cast<std::size_t>(children_.insert(place, std::move(child)) - children_.begin());
+  const auto inserted = children_.insert(place, std::move(child));
+  return static_cast<std::size_t>(inserted - children_.begin());
 }
 
 std::size_t TGroupSubList::AddId(const TGroupKeys& keys, std::uint16_t id) {

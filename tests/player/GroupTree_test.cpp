@@ -17,7 +17,7 @@ using Path = std::vector<std::uint16_t>;
 class GroupTreeTest : public SongListFixture {
  protected:
   std::unique_ptr<TIdGroup> MakeGroup(TListKind kind, const std::vector<std::uint16_t>& ids) {
-    const TGrpMethod method = MakeGrpMethod(kind, 5000);
+    const TGrpMethod method = MakeGrpMethod(kind, 5000, {"Mine"});
     return std::make_unique<TIdGroup>(
         songs.get(), TGroupInfo{method.groupNames.at(0), ids, method.primaryKey, method.keyFields});
   }

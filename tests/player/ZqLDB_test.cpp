@@ -315,12 +315,14 @@ TEST_F(ListDbTest, RemoveAndRenumberAcrossGroups) {
 }
 
 TEST_F(ListDbTest, PrunedCollectionStillWritesItsEntry) {
-  TZqLDB list(songs.get(), MakeGrpMethod(TListKind::kMyCol, 5000), DbFile("MYCOL.LDD"), false);
-  list.AddGroup("Fm");
-  list.AddGroup("Rec");
-  list.AddIdToGroup(1, 4);
-  list.RemoveEmptySubLists();
-  ASSERT_TRUE(list.Save());
+  {
+    TZqLDB list(songs.get(), MakeGrpMethod(TListKind::kMyCol, 5000), DbFile("MYCOL.LDD"), false);
+    list.AddGroup("Fm");
+    list.AddGroup("Rec");
+    list.AddIdToGroup(1, 4);
+    list.RemoveEmptySubLists();
+    ASSERT_TRUE(list.Save());
+  }
   const TZqLDB loaded(songs.get(), MakeGrpMethod(TListKind::kMyCol, 5000, {"Fm", "Rec"}),
                       DbFile("MYCOL.LDD"), true);
   EXPECT_EQ(loaded.GetGroup(0)->GetIdCount(), 0);
