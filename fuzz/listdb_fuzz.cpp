@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(list.GetGroupCount() == 0 && list.GetIdCount() == 0);
     return 0;
   }
-  CheckRoundTrip(method, list, true);
+  // A list without groups (an empty image) comes back with its named group.
+  CheckRoundTrip(method, list, list.GetGroupCount() > 0);
 
   const auto id = static_cast<std::uint16_t>(data[0] % 32);
   for (int g = 0; g < list.GetGroupCount(); ++g) list.AddIdToGroup(g, id);
