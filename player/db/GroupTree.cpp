@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/CodePage.h"
 #include "platform/TextCompare.h"
 #include "player/db/ZqGDb.h"
 
 TGroupKeys::TGroupKeys(const TZqGDb* songDb, std::uint8_t primaryKey,
                        std::vector<std::uint8_t> keyFields)
-    : songDb_(songDb), primary_(primaryKey), fields_(std::move(keyFields)) {}
+    : songDb_(songDb),
+      codePage_(platform::codepage::active()),
+      primary_(primaryKey),
+      fields_(std::move(keyFields)) {}
 
 std::uint8_t TGroupKeys::At(int level) const {
   return level >= 0 && static_cast<std::size_t>(level) < fields_.size() ? fields_[level] : 0;
@@ -29,8 +33,8 @@ int InitialClass(std::string_view text) {
   return 0;
 }
 
-int CompareKeyTexts(std::string_view a, std::string_view b) {
-  return platform::text::compareIgnoreCase(a, b);
+int TGroupKeys::Compare(std::string_view a, std::string_view b) const {
+  return platform::text::compareIgnoreCase(a, b, codePage_);
 }
 
 std::vector<TIdRun> PartitionRuns(const TGroupKeys& keys, std::span<const std::uint16_t> ids,
@@ -41,7 +45,7 @@ std::vector<TIdRun> PartitionRuns(const TGroupKeys& keys, std::span<const std::u
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::string_view text = keys.Text(kind, ids[i]);
     const bool same = i > 0 && (mode == TRunMode::kText
-                                    ? CompareKeyTexts(text, previous) == 0
+                                    ? keys.Compare(text, previous) == 0
                                     : InitialClass(text) == InitialClass(previous));
     if (same) {
       ++runs.back().length;
@@ -60,11 +64,12 @@ TGroupSubList::TGroupSubList(const TGroupKeys& keys, int level, bool leaf,
   if (leaf_) {
     ids_.assign(ids.begin(), ids.end());
     idCount_ = ids_.size();
-    return;
+  } else {
+    // Without songs to group by, keyed levels take no ids at all.
+    BuildChildren(keys, ids);
+    for (const auto& child : children_) idCount_ += child->IdCount();
   }
-  // Without songs to group by, keyed levels take no ids at all.
-  BuildChildren(keys, ids);
-  for (const auto& child : children_) idCount_ += child->IdCount();
+  UpdateFirstId();
 }
 
 // The top-level nodes are leaves when the group has at most one key field;
@@ -97,17 +102,19 @@ void TGroupSubList::BuildChildren(const TGroupKeys& keys, std::span<const std::u
   }
 }
 
-std::optional<std::uint16_t> TGroupSubList::FirstId() const {
-  if (leaf_) return ids_.empty() ? std::nullopt : std::optional(ids_.front());
-  for (const auto& child : children_) {
-    if (child->IdCount() > 0) return child->FirstId();
+void TGroupSubList::UpdateFirstId() {
+  firstId_.reset();
+  if (leaf_) {
+    if (!ids_.empty()) firstId_ = ids_.front();
+    return;
   }
-  return std::nullopt;
+  const auto first = std::find_if(children_.begin(), children_.end(),
+                                  [](const auto& child) { return child->IdCount() > 0; });
+  if (first != children_.end()) firstId_ = (*first)->firstId_;
 }
 
 std::string_view TGroupSubList::Name(const TGroupKeys& keys) const {
-  const std::optional<std::uint16_t> first = FirstId();
-  return first ? keys.Text(keys.At(level_), *first) : std::string_view();
+  return firstId_ ? keys.Text(keys.At(level_), *firstId_) : std::string_view();
 }
 
 int TGroupSubList::IdAt(std::size_t index) const {
@@ -133,11 +140,12 @@ void TGroupSubList::AddToLeaf(const TGroupKeys& keys, std::uint16_t id) {
     const std::uint8_t kind = keys.At(level_);
     const std::string_view text = keys.Text(kind, id);
     place = std::find_if(ids_.begin(), ids_.end(), [&](std::uint16_t other) {
-      return CompareKeyTexts(keys.Text(kind, other), text) >= 0;
+      return keys.Compare(keys.Text(kind, other), text) >= 0;
     });
   }
   ids_.insert(place, id);
   ++idCount_;
+  UpdateFirstId();
 }
 
 // Leaves are told apart by initial class (only those holding ids count),
@@ -153,7 +161,7 @@ std::optional<std::size_t> TGroupSubList::ChooseChild(const TGroupKeys& keys, in
     const TGroupSubList& child = *children_[i];
     const bool match = child.IsLeaf()
                            ? child.IdCount() > 0 && child.InitialClass() == initialClass
-                           : CompareKeyTexts(child.Name(keys), text) == 0;
+                           : keys.Compare(child.Name(keys), text) == 0;
     if (match) return i;
   }
   return std::nullopt;
@@ -168,7 +176,7 @@ std::size_t TGroupSubList::InsertNewChild(const TGroupKeys& keys, int initialCla
   child->initialClass_ = initialClass;
   const auto place = std::find_if(children_.begin(), children_.end(), [&](const auto& other) {
     return leaf ? other->InitialClass() >= initialClass
-                : CompareKeyTexts(other->Name(keys), text) >= 0;
+                : keys.Compare(other->Name(keys), text) >= 0;
   });
   const auto inserted = children_.insert(place, std::move(child));
   return static_cast<std::size_t>(inserted - children_.begin());
@@ -205,13 +213,14 @@ std::size_t TGroupSubList::AddId(const TGroupKeys& keys, std::uint16_t id) {
     }
   }
   ++idCount_;
+  UpdateFirstId();
   return index;
 }
 
 bool TGroupSubList::Precedes(const TGroupKeys& keys, const TGroupSubList& a,
                              const TGroupSubList& b) const {
   return a.IsLeaf() ? a.InitialClass() < b.InitialClass()
-                    : CompareKeyTexts(a.Name(keys), b.Name(keys)) < 0;
+                    : keys.Compare(a.Name(keys), b.Name(keys)) < 0;
 }
 
 // An exchange sort, as the player's lists have always been ordered: siblings
@@ -236,6 +245,7 @@ bool TGroupSubList::RemoveId(std::uint16_t id) {
     if (!removed) return false;
   }
   --idCount_;
+  UpdateFirstId();
   return true;
 }
 
@@ -254,4 +264,5 @@ void TGroupSubList::RenumberAbove(std::uint16_t recordNumber) {
     if (id > recordNumber) --id;
   }
   for (const auto& child : children_) child->RenumberAbove(recordNumber);
+  UpdateFirstId();
 }

@@ -32,9 +32,13 @@ class TGroupKeys {
   // view lives until the song database changes.
   std::string_view Text(std::uint8_t kind, std::uint16_t id) const;
   bool HasSongs() const;
+  // Key texts compare ignoring case, by the deterministic comparison of the
+  // platform in the code page in force when the group was made; < 0, 0, > 0.
+  int Compare(std::string_view a, std::string_view b) const;
 
  private:
   const TZqGDb* songDb_;
+  int codePage_;
   std::uint8_t primary_;
   std::vector<std::uint8_t> fields_;
 };
@@ -42,9 +46,6 @@ class TGroupKeys {
 // The class of a text's first byte: "0"-"9" and "A"-"Z" (letters taken in
 // upper case) are their byte value; anything else, and an empty text, is 0.
 int InitialClass(std::string_view text);
-// Key texts compare ignoring case (the deterministic comparison of the
-// platform); < 0, 0, > 0.
-int CompareKeyTexts(std::string_view a, std::string_view b);
 
 // One run of consecutive ids with equal keys: where it starts and how long it is.
 struct TIdRun {
@@ -101,7 +102,8 @@ class TGroupSubList {
   bool IsRoot() const { return level_ == kRootLevel; }
   bool ChildrenAreLeaves(const TGroupKeys& keys) const;
   std::uint8_t ChildKey(const TGroupKeys& keys) const;
-  std::optional<std::uint16_t> FirstId() const;
+  // Keeps firstId_ in step after the node's ids changed.
+  void UpdateFirstId();
 
   void BuildChildren(const TGroupKeys& keys, std::span<const std::uint16_t> ids);
   void AddToLeaf(const TGroupKeys& keys, std::uint16_t id);
@@ -115,6 +117,9 @@ class TGroupSubList {
   bool leaf_;
   int initialClass_ = 0;
   std::size_t idCount_ = 0;
+  // The first id below the node, which names it; kept because filing looks
+  // at every sibling's name.
+  std::optional<std::uint16_t> firstId_;
   std::vector<std::uint16_t> ids_;  // a leaf's record numbers
   TChildren children_;              // any other node's children
 };

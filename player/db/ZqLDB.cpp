@@ -6,6 +6,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/TextCompare.h"
 #include "player/PlayerFile.h"
 
 namespace {
@@ -25,7 +26,7 @@ class TEntryWriter {
 
   void AddGroup(const TIdGroup& group) {
     const bool artistLayout =
-        CompareKeyTexts(group.Name(), kArtistGroup) == 0 && group.GetSubLevelCount() > 1;
+        platform::text::equalIgnoreCase(group.Name(), kArtistGroup) && group.GetSubLevelCount() > 1;
     const TGroupSubList& top = group.Top();
     if (mode_ == TListMode::kGroupPerRun && top.ChildCount() == 0) {
       AddEntry(top, static_cast<std::uint16_t>(entries_.size() + 1));
