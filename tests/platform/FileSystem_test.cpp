@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -152,6 +155,25 @@ TEST_F(FileSystemTest, ShortNamesStayWhenSiblingsArrive) {
   EXPECT_EQ(platform::toHostPath("F:\\mymusic\\LONGSO~1.MP3"), host("MyMusic/Long Song Name.mp3"));
   EXPECT_TRUE(platform::fileExists("F:\\mymusic\\LONGSO~1.MP3"));
   EXPECT_EQ(platform::shortName("F:\\MyMusic\\None.mp3"), std::nullopt);
+}
+
+TEST_F(FileSystemTest, ThreadsAskingAtOnceNeverShareAShortName) {
+  constexpr int kFiles = 12;
+  for (int i = 0; i < kFiles; ++i) writeFile("Track Number " + std::to_string(i) + ".mp3");
+  std::vector<std::vector<std::string>> seen(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    threads.emplace_back([&seen, t] {
+      for (int i = 0; i < kFiles; ++i) {
+        const int file = t % 2 == 0 ? i : kFiles - 1 - i;
+        seen[t].push_back(platform::shortName("F:\\Track Number " + std::to_string(file) + ".mp3").value_or(""));
+      }
+      if (t % 2 != 0) std::reverse(seen[t].begin(), seen[t].end());
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& names : seen) EXPECT_EQ(names, seen[0]);
+  EXPECT_EQ(std::set<std::string>(seen[0].begin(), seen[0].end()).size(), static_cast<std::size_t>(kFiles));
 }
 
 TEST_F(FileSystemTest, ARenamedFileGetsAFittingShortName) {

@@ -18,7 +18,7 @@ TEST_F(FoldersTest, WindowsAndSystemFoldersAreMadeOnDemand) {
   EXPECT_EQ(platform::systemFolder(), platform::windowsFolder() + "system32\\");
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("win/system32")));
 
-  // With the Windows folder on drive F: its paths name F:.
+  // A Windows folder that is a drive's own folder is that drive's root.
   configure("[drive W]\npath=" + dir.file("win") + "\n");
   EXPECT_EQ(platform::windowsFolder(), "W:\\");
   EXPECT_EQ(platform::systemFolder(), "W:\\system32\\");
