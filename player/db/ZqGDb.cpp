@@ -16,20 +16,6 @@ namespace {
 // Record counts are 16-bit; a larger count marks a damaged file.
 constexpr std::uint64_t kMaxRecords = 65535;
 
-// Splits a Windows path after its last "\" (never a trail byte of a
-// double-byte character): the folder with its "\" and the name.
-std::pair<std::string, std::string> SplitFolderAndName(const std::string& path) {
-  std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (platform::codepage::isLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-    } else if (path[i] == '\\') {
-      nameStart = i + 1;
-    }
-  }
-  return {path.substr(0, nameStart), path.substr(nameStart)};
-}
-
 }  // namespace
 
 TZqGDb::TZqGDb(std::string musicRoot, std::string fileName, std::uint16_t recordLimit,
@@ -144,11 +130,11 @@ std::string TZqGDb::MakeRelativeFolder(const std::string& path) const {
 
 std::optional<std::pair<std::string, std::string>> TZqGDb::RelativeFolderAndName(
     const std::string& path) const {
-  auto [folder, name] = SplitFolderAndName(path);
+  const std::string folder = FolderOf(path);
   std::string relative = MakeRelativeFolder(folder);
   if (relative.empty()) return std::nullopt;
   if (relative.front() != '\\') relative.insert(0, 1, '\\');
-  return std::make_pair(std::move(relative), std::move(name));
+  return std::make_pair(std::move(relative), path.substr(folder.size()));
 }
 
 int TZqGDb::AddRecord(const TGdbRecStrings& strings) {
