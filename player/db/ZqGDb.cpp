@@ -97,7 +97,9 @@ std::string TZqGDb::GetFieldAt(int kind, int position) const {
 }
 
 bool TZqGDb::SetField(int kind, int record, const std::string& value) {
-  if (kind < 1 || kind > kGdbKindCount || !HasRecord(record)) return false;
+  if (kind < 1 || kind > kGdbKindCount || !HasRecord(record) || !FitsItsField(kind, value)) {
+    return false;
+  }
   records_.SetText(kind, static_cast<std::size_t>(record), value);
   return true;
 }
@@ -137,11 +139,16 @@ std::optional<std::pair<std::string, std::string>> TZqGDb::RelativeFolderAndName
   return std::make_pair(std::move(relative), path.substr(folder.size()));
 }
 
+bool TZqGDb::FitsItsField(int kind, std::string_view value) const {
+  // A cut folder or 8.3 name would name no file; texts are cut when saved.
+  const bool path = kind == kGdbFolder || kind == kGdbFileName;
+  return !path || !records_.IsActive(kind) || value.size() <= records_.Width(kind);
+}
+
 int TZqGDb::AddRecord(const TGdbRecStrings& strings) {
   if (records_.Count() >= recordLimit_) return -1;
-  // A cut folder or 8.3 name would name no file.
   for (const int kind : {kGdbFolder, kGdbFileName}) {
-    if (records_.IsActive(kind) && strings.Field(kind).size() > records_.Width(kind)) return -1;
+    if (!FitsItsField(kind, strings.Field(kind))) return -1;
   }
   records_.Append(strings);
   return GetRecordCount();

@@ -233,6 +233,8 @@ TEST_F(ZqGDbTest, SetFieldReplacesOneRecordsString) {
   EXPECT_EQ(db->FieldText(kGdbTitle, 1), "New");
   EXPECT_FALSE(db->SetField(kGdbTitle, 2, "x"));
   EXPECT_FALSE(db->SetField(10, 0, "x"));
+  EXPECT_FALSE(db->SetField(kGdbFileName, 0, "ABCDEFGHI.MP3"));
+  EXPECT_EQ(db->FieldText(kGdbFileName, 0), "A.MP3");
 }
 
 TEST_F(ZqGDbTest, AddRecordRefusesWhatCannotBeStored) {
