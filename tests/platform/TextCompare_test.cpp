@@ -24,12 +24,12 @@ const Comparison kComparisons[] = {
     {1252, "\xC9T\xC9", "\xE9t\xE9", 0},     // ÉTÉ, été
     {1252, "\xE9", "f", 1},                  // é is U+00E9, after "f"
     {1252, "\x8A", "\x9A", 0},               // Š, š
-    {1252, "\xE9_", "\xC9a", -1},            // folded code points decide
-    {1251, "\xC0\xC1", "\xE0\xE1", 0},       // АБ, аб
-    {1253, "\xF2", "\xD3", 0},               // final sigma, capital sigma
+    {1252, "\xE9_", "\xC9" "a", -1},          // folded code points decide
+    {932, "\x83\x9F", "\x83\xBF", 0},        // Greek capital and small alpha
+    {932, "\x84\x40\x84\x41", "\x84\x70\x84\x71", 0},  // Cyrillic АБ, аб
     {932, "\x82\x60", "\x82\x81", 0},        // fullwidth A, fullwidth a
     {932, "\x95\x5C", "\x95\x5C", 0},        // a "\" trail byte is part of its character
-    {932, "\x95\x5C", "\x95\x7C", -1},
+    {932, "\x95\x5C", "\\", 1},
 };
 
 TEST(TextCompare, ComparesFoldedCodePoints) {
