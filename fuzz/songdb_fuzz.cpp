@@ -1,17 +1,35 @@
 // Hostile bytes as a ZQ.GDD image (both record layouts), as a play-list
 // image, and split in two as a wildcard pattern and a text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "player/CheckedFileHeader.h"
+#include "player/ZqUtil.h"
 #include "player/db/WildcardMatch.h"
 #include "player/db/ZqGDb.h"
 #include "player/db/ZqLst.h"
 
 namespace {
+
+// The image with both sums made right for its count and record size, so
+// that the fuzzer reaches the records instead of stopping at the sums.
+std::string Sealed(std::string_view image, std::size_t recordSize) {
+  std::string sealed(image);
+  if (sealed.size() < checked_header::kSize) return sealed;
+  auto* bytes = reinterpret_cast<std::uint8_t*>(sealed.data());
+  const std::uint64_t available = sealed.size() - checked_header::kSize;
+  const std::uint64_t bodySize = std::min<std::uint64_t>(
+      std::uint64_t{ReadU32(bytes + checked_header::kCount)} * recordSize, available);
+  WriteU16(bytes + checked_header::kBodySum, ByteSum16(bytes + checked_header::kSize, bodySize));
+  WriteU16(bytes + checked_header::kHeaderSum, TCheckedFileHeader::HeaderSum(bytes));
+  return sealed;
+}
 
 void ParseSongDatabase(std::string_view image, std::uint16_t fieldMask) {
   TGdbRecord records(fieldMask, kGdbDefaultDirLayer);
@@ -45,9 +63,12 @@ void Match(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view image(reinterpret_cast<const char*>(data), size);
-  ParseSongDatabase(image, kGdbAllKinds);
-  ParseSongDatabase(image, kGdbAllKinds & ~(1u << kGdbYear));
+  for (const std::uint16_t mask : {kGdbAllKinds, std::uint16_t(kGdbAllKinds & ~(1u << kGdbYear))}) {
+    ParseSongDatabase(image, mask);
+    ParseSongDatabase(Sealed(image, TGdbRecord(mask, kGdbDefaultDirLayer).RecordSize()), mask);
+  }
   ParsePlayList(image);
+  ParsePlayList(Sealed(image, TZqLst::kEntrySize));
   Match(data, size);
   return 0;
 }
