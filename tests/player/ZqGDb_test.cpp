@@ -324,6 +324,7 @@ TEST_F(ZqGDbTest, HoldsTheFileExclusivelyAndKeepsTheOldVersion) {
     };
     EXPECT_FALSE(other().isOpen());
     EXPECT_EQ(platform::lastError(), platform::kErrorSharingViolation);
+    EXPECT_FALSE(Open()->IsLoaded());  // a second database cannot read it
     db->DeleteRecord(0);
     ASSERT_TRUE(db->Save());
     EXPECT_FALSE(other().isOpen());  // still held after the save

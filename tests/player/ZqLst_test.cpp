@@ -158,6 +158,7 @@ TEST_F(ZqLstTest, HoldsTheFileExclusively) {
                                   platform::Disposition::OpenExisting);
     };
     EXPECT_FALSE(other().isOpen());
+    EXPECT_THROW(Open(), platform::EAssertionFailed);
     list->Save();
     EXPECT_FALSE(other().isOpen());
   }
