@@ -74,6 +74,7 @@ TEST_F(ZqLstTest, SavesAndLoadsTheHandBuiltImage) {
     list->Add(kName70);
     EXPECT_EQ(list->GetName(2), kName70);  // kept whole until saved
     ASSERT_TRUE(list->Save());
+    EXPECT_EQ(platform::fileAttributes(listFile), platform::kAttrReadOnly | platform::kAttrHidden);
   }
   EXPECT_EQ(ReadHost(hostListFile), GoldenImage());
   auto list = Open();
@@ -83,7 +84,7 @@ TEST_F(ZqLstTest, SavesAndLoadsTheHandBuiltImage) {
   EXPECT_EQ(list->GetName(1), "Jazz");
   EXPECT_EQ(list->GetName(2), kName70.substr(0, 64));
   EXPECT_EQ(list->GetName(3), "");
-  EXPECT_EQ(platform::fileAttributes(listFile), platform::kAttrReadOnly | platform::kAttrHidden);
+  EXPECT_EQ(platform::fileAttributes(listFile), platform::kAttrReadOnly);  // set when loaded
 }
 
 TEST_F(ZqLstTest, AnEmptyListIsAHeaderOfZeros) {
