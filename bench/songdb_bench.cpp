@@ -48,7 +48,7 @@ const std::string kDbFile = "E:\\MYMUSIC\\DB\\ZQ.GDD";
 TGdbRecStrings Track(int i) {
   const std::string n = std::to_string(i);
   TGdbRecStrings strings;
-  strings.byKind = {"\\ZQ\\ALBUM" + std::to_string(i % 50) + "\\", "TRACK" + n + ".MP3",
+  strings.byKind = {"\\ZQ\\ALBUM" + std::to_string(i % 50) + "\\", "TR" + n + ".MP3",
                     "Song number " + n, "Album " + std::to_string(i % 50),
                     "Artist " + std::to_string(i % 120), "Rock", "07", "2004", ""};
   return strings;
@@ -103,6 +103,7 @@ void BM_Add5000(benchmark::State& state) {
   for (auto _ : state) {
     db->Clear();
     AddTracks(*db);
+    if (db->GetRecordCount() != kTracks) state.SkipWithError("records refused");
   }
 }
 BENCHMARK(BM_Add5000)->Unit(benchmark::kMillisecond);
