@@ -41,7 +41,7 @@ void TZqGDb::Open() {
   if (file_.isOpen()) {
     image = file_.readAll().value_or(std::string());
   } else if (!fileExisted_) {
-    LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(platform::lastError()));
+    LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(file_.error()));
   }
   loaded_ = ParseImage(image, records_);
 }
