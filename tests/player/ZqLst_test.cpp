@@ -1,5 +1,6 @@
 #include "player/db/ZqLst.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -159,7 +160,12 @@ TEST_F(ZqLstTest, HoldsTheFileExclusively) {
                                   platform::Disposition::OpenExisting);
     };
     EXPECT_FALSE(other().isOpen());
-    EXPECT_THROW(Open(), platform::EAssertionFailed);
+    try {
+      Open();
+      ADD_FAILURE() << "a held list opened twice";
+    } catch (const platform::EAssertionFailed& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith("FileCreate error:32"));
+    }
     list->Save();
     EXPECT_FALSE(other().isOpen());
   }
