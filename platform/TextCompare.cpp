@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 
 namespace platform::text {
@@ -219,13 +220,11 @@ bool isAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-char asciiFold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 int compareAscii(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const int diff = static_cast<unsigned char>(asciiFold(a[i])) -
-                     static_cast<unsigned char>(asciiFold(b[i]));
+    const int diff = static_cast<unsigned char>(ascii::toLower(a[i])) -
+                     static_cast<unsigned char>(ascii::toLower(b[i]));
     if (diff != 0) return diff;
   }
   return (a.size() < b.size()) ? -1 : (a.size() > b.size() ? 1 : 0);

@@ -16,20 +16,6 @@ namespace {
 // Record counts are 16-bit; a larger count marks a damaged file.
 constexpr std::uint64_t kMaxRecords = 65535;
 
-// Splits a Windows path after its last "\" (never a trail byte of a
-// double-byte character): the folder with its "\" and the name.
-std::pair<std::string, std::string> SplitFolderAndName(const std::string& path) {
-  std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (platform::codepage::isLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-    } else if (path[i] == '\\') {
-      nameStart = i + 1;
-    }
-  }
-  return {path.substr(0, nameStart), path.substr(nameStart)};
-}
-
 }  // namespace
 
 TZqGDb::TZqGDb(std::string musicRoot, std::string fileName, std::uint16_t recordLimit,
@@ -55,7 +41,7 @@ void TZqGDb::Open() {
   if (file_.isOpen()) {
     image = file_.readAll().value_or(std::string());
   } else if (!fileExisted_) {
-    LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(platform::lastError()));
+    LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(file_.error()));
   }
   loaded_ = ParseImage(image, records_);
 }
@@ -111,7 +97,9 @@ std::string TZqGDb::GetFieldAt(int kind, int position) const {
 }
 
 bool TZqGDb::SetField(int kind, int record, const std::string& value) {
-  if (kind < 1 || kind > kGdbKindCount || !HasRecord(record)) return false;
+  if (kind < 1 || kind > kGdbKindCount || !HasRecord(record) || !FitsItsField(kind, value)) {
+    return false;
+  }
   records_.SetText(kind, static_cast<std::size_t>(record), value);
   return true;
 }
@@ -144,18 +132,23 @@ std::string TZqGDb::MakeRelativeFolder(const std::string& path) const {
 
 std::optional<std::pair<std::string, std::string>> TZqGDb::RelativeFolderAndName(
     const std::string& path) const {
-  auto [folder, name] = SplitFolderAndName(path);
+  const std::string folder = FolderOf(path);
   std::string relative = MakeRelativeFolder(folder);
   if (relative.empty()) return std::nullopt;
   if (relative.front() != '\\') relative.insert(0, 1, '\\');
-  return std::make_pair(std::move(relative), std::move(name));
+  return std::make_pair(std::move(relative), path.substr(folder.size()));
+}
+
+bool TZqGDb::FitsItsField(int kind, std::string_view value) const {
+  // A cut folder or 8.3 name would name no file; texts are cut when saved.
+  const bool path = kind == kGdbFolder || kind == kGdbFileName;
+  return !path || !records_.IsActive(kind) || value.size() <= records_.Width(kind);
 }
 
 int TZqGDb::AddRecord(const TGdbRecStrings& strings) {
   if (records_.Count() >= recordLimit_) return -1;
-  // A cut folder or 8.3 name would name no file.
   for (const int kind : {kGdbFolder, kGdbFileName}) {
-    if (records_.IsActive(kind) && strings.Field(kind).size() > records_.Width(kind)) return -1;
+    if (!FitsItsField(kind, strings.Field(kind))) return -1;
   }
   records_.Append(strings);
   return GetRecordCount();

@@ -147,7 +147,8 @@ class TZqGDb {
   std::string_view FieldText(int kind, int record) const;
   // The string at a list position (list position n is record n).
   std::string GetFieldAt(int kind, int position) const;
-  // False when the record or kind does not exist.
+  // False when the record or kind does not exist, or a folder (kind 1) or
+  // 8.3 name (kind 2) does not fit its field.
   bool SetField(int kind, int record, const std::string& value);
   // False (and all nine strings empty) when the record does not exist.
   bool GetRecordStrings(int record, TGdbRecStrings& result) const;
@@ -184,6 +185,8 @@ class TZqGDb {
  private:
   void Open();
   bool HasRecord(int record) const;
+  // False for a folder or 8.3 name longer than its field.
+  bool FitsItsField(int kind, std::string_view value) const;
   // Folder relative to the music root with a leading "\" and name of a
   // path; nothing when the path is not below the root.
   std::optional<std::pair<std::string, std::string>> RelativeFolderAndName(

@@ -23,7 +23,7 @@ TZqLst::TZqLst(std::string fileName, std::uint16_t maxEntries)
   file_ = platform::File::open(fileName_, platform::kAccessReadWrite, platform::kShareNone,
                                platform::Disposition::OpenAlways);
   if (!file_.isOpen()) {
-    LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(platform::lastError()));
+    LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(file_.error()));
   }
   if (!fileExisted_) return;
   const std::optional<std::string> image = file_.readAll();
