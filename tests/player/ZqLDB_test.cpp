@@ -57,7 +57,7 @@ std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), byt
 // A list database file built from its parts: the header's id count (the
 // number of ids unless given), the entries, the ids, and the body sum (the
 // right one plus sumDelta).
-struct LddSpec {
+struct LddParts {
   struct Entry {
     std::uint16_t node, first, last;
   };
@@ -69,31 +69,31 @@ struct LddSpec {
   std::size_t dropBytes = 0;  // cut off the end of the file
 };
 
-std::string Build(const LddSpec& spec) {
+std::string Build(const LddParts& parts) {
   Bytes body;
   auto put16 = [&](std::uint16_t v) {
     body.push_back(static_cast<std::uint8_t>(v));
     body.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  for (const auto& entry : spec.entries) {
+  for (const auto& entry : parts.entries) {
     body.push_back(0x88);
     body.push_back(0x90);
     put16(entry.node);
     put16(entry.first);
     put16(entry.last);
   }
-  if (spec.endMark) {
+  if (parts.endMark) {
     body.push_back(0xA0);
     body.push_back(0x90);
   }
-  for (const std::uint16_t id : spec.ids) put16(id);
+  for (const std::uint16_t id : parts.ids) put16(id);
   unsigned sum = 0;
   for (const std::uint8_t b : body) sum += b;
-  Bytes file = Concat(Header(spec.idCount.value_or(static_cast<std::uint32_t>(spec.ids.size())),
-                             static_cast<std::uint32_t>(spec.entries.size()), 1,
-                             static_cast<std::uint16_t>(sum + spec.sumDelta)),
+  Bytes file = Concat(Header(parts.idCount.value_or(static_cast<std::uint32_t>(parts.ids.size())),
+                             static_cast<std::uint32_t>(parts.entries.size()), 1,
+                             static_cast<std::uint16_t>(sum + parts.sumDelta)),
                       body);
-  file.resize(file.size() - spec.dropBytes);
+  file.resize(file.size() - parts.dropBytes);
   return AsString(file);
 }
 
@@ -188,19 +188,19 @@ TEST_F(ListDbTest, MoreRunsThanNamesAreNoName) {
 }
 
 TEST_F(ListDbTest, SingleGroupListHoldsEveryRun) {
-  LddSpec spec;
+  LddParts parts;
   for (std::uint16_t i = 0; i < 26; ++i) {
     AddSong({.title = std::string(1, static_cast<char>('A' + i))});
-    spec.entries.push_back({static_cast<std::uint16_t>(i + 1), i, i});
-    spec.ids.push_back(i);
+    parts.entries.push_back({static_cast<std::uint16_t>(i + 1), i, i});
+    parts.ids.push_back(i);
   }
-  WriteDbFile("SONGS.LDD", Build(spec));
+  WriteDbFile("SONGS.LDD", Build(parts));
   const TZqLDB list(songs.get(), MakeGrpMethod(TListKind::kSongs, 5000), DbFile("SONGS.LDD"), true);
   ASSERT_TRUE(list.IsValid());
   ASSERT_EQ(list.GetGroupCount(), 1);
   EXPECT_EQ(list.GetIdCount(), 26);
   EXPECT_EQ(list.GetGroup(0)->GetNodeCount(0, Path{}), 26);
-  EXPECT_EQ(list.MakeImage(), Build(spec));
+  EXPECT_EQ(list.MakeImage(), Build(parts));
 }
 
 struct Damage {
