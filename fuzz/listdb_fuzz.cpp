@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/Drives.h"
+#include "player/CheckedFileHeader.h"
+#include "player/ZqUtil.h"
 #include "player/db/GrpMethod.h"
 #include "player/db/ZqGDb.h"
 #include "player/db/ZqLDB.h"
@@ -55,6 +57,26 @@ const TZqGDb& Songs() {
   return *songs;
 }
 
+// The image under test. With the raw bit in the first byte, the rest of the
+// input is the whole file. Otherwise the input holds only the id count (u16)
+// and the bytes after the header, and the header is made around them with a
+// right body sum, so that short inputs reach the table and the trees.
+constexpr std::uint8_t kRawImage = 0x08;
+
+std::string MakeImage(const std::uint8_t* data, std::size_t size) {
+  if ((data[0] & kRawImage) != 0 || size < 3) {
+    return std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+  }
+  std::string image(checked_header::kSize, '\0');
+  image.append(reinterpret_cast<const char*>(data + 3), size - 3);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(image.data());
+  bytes[checked_header::kCount] = data[1];
+  bytes[checked_header::kCount + 1] = data[2];
+  WriteU16(bytes + checked_header::kBodySum,
+           ByteSum16(bytes + checked_header::kSize, image.size() - checked_header::kSize));
+  return image;
+}
+
 void Check(bool condition) {
   if (!condition) std::abort();
 }
@@ -83,8 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const TGrpMethod method = MakeGrpMethod(kKinds[data[0] % 8], kIdLimit, {"Fm", "Rec", "Mine"});
   TZqLDB list(&Songs(), method, "", false);
-  const std::string_view image(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (!list.LoadImage(image)) {
+  if (!list.LoadImage(MakeImage(data, size))) {
     Check(list.GetGroupCount() == 0 && list.GetIdCount() == 0);
     return 0;
   }
