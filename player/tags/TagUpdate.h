@@ -15,12 +15,12 @@ class TID3v2;
 
 // The fields a user edited; a field without a value keeps the file's own.
 struct TTagEdits {
-  std::optional<std::string> Title;
-  std::optional<std::string> Artist;
-  std::optional<std::string> Album;
-  std::optional<std::string> Genre;
-  std::optional<std::string> Year;
-  std::optional<std::string> Track;
+  std::optional<std::string> Title = std::nullopt;
+  std::optional<std::string> Artist = std::nullopt;
+  std::optional<std::string> Album = std::nullopt;
+  std::optional<std::string> Genre = std::nullopt;
+  std::optional<std::string> Year = std::nullopt;
+  std::optional<std::string> Track = std::nullopt;
 };
 
 // A tag class that can take part: it reads and saves by file name and sets
