@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <id3v1tag.h>
 #include <mpegfile.h>
 #include <tag.h>
 
