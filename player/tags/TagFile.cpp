@@ -4,7 +4,6 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "player/ZqUtil.h"
 
 namespace {
 
@@ -72,11 +71,11 @@ bool WriteTagBytesAt(const std::string& fileName, std::uint64_t position, std::s
 
 std::optional<std::string> RewriteTagFileHead(const std::string& fileName, std::string_view newHead,
                                               std::uint64_t oldHeadSize) {
-  std::string longName;
-  if (!GetLongFileName(fileName, longName)) return std::nullopt;
-  const std::string tempName = longName + "~";
+  const auto longName = platform::longPath(fileName);
+  if (!longName) return std::nullopt;
+  const std::string tempName = *longName + "~";
   if (WriteTemporary(fileName, tempName, newHead, oldHeadSize) &&
-      platform::replaceFile(tempName, longName)) {
+      platform::replaceFile(tempName, *longName)) {
     return longName;
   }
   if (platform::fileExists(tempName)) platform::deleteFile(tempName);

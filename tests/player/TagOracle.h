@@ -70,6 +70,26 @@ inline void WriteHostFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A 128-byte ID3v1 block as another program may write it: the texts at
+// their offsets, a v1.1 track when track is not 0, the genre byte.
+inline std::string Id3v1Block(const std::string& title, const std::string& comment,
+                              unsigned char track, unsigned char genre) {
+  std::string block(128, '\0');
+  block.replace(0, 3, "TAG");
+  block.replace(3, title.size(), title);
+  block.replace(33, 6, "Artist");
+  block.replace(63, 5, "Album");
+  block.replace(93, 4, "1999");
+  block.replace(97, comment.size(), comment);
+  if (track != 0) block[126] = static_cast<char>(track);
+  block[127] = static_cast<char>(genre);
+  return block;
+}
+
+inline void AppendToHostFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
 // One second of a tone, encoded by lame without any tag.
 inline void MakeMp3(const std::string& hostPath) {
   const std::string wav = hostPath + ".wav";
@@ -119,6 +139,7 @@ inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hos
       "  for k,f in t.items():\n"
       "    if hasattr(f,'data'): out[k]='%s %d'%(f.mime,len(f.data))\n"
       "    elif hasattr(f,'url'): out[k]=f.url\n"
+      "    elif isinstance(getattr(f,'text',None),str): out[k]=f.text\n"
       "    elif hasattr(f,'text'): out[k]='|'.join(str(x) for x in f.text)\n"
       "    else: out[k]=repr(f)\n"
       "except ID3NoHeaderError: start=0\n"

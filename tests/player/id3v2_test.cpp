@@ -71,6 +71,8 @@ struct BytesCase {
   std::string file;
   std::map<std::string, std::string> fields;
 };
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ID3v2ReadBytes : public ::testing::TestWithParam<BytesCase> {};
 
@@ -214,6 +216,8 @@ struct MutagenCase {
   std::vector<std::string> frames;
   std::map<std::string, std::string> fields;
 };
+void PrintTo(const MutagenCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ID3v2ReadMutagen : public ::testing::TestWithParam<MutagenCase> {};
 

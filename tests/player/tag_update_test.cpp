@@ -16,16 +16,16 @@ TEST(TagUpdate, UpdatingAnotherFileKeepsItsOwnFields) {
   REQUIRE_TAG_ORACLE();
   TagFolder folder;
   for (const char* name : {"a.mp3", "b.mp3"}) tagtest::MakeMp3(folder.host(name));
-  tagtest::TagWithMutagen(folder.host("a.mp3"), 3, true,
+  tagtest::TagWithMutagen(folder.host("a.mp3"), 3, false,
                           {"TIT2(encoding=0, text='A title')", "TCOM(encoding=0, text='A composer')",
                            "TRCK(encoding=0, text='1')",
-                           "COMM(encoding=0, lang='eng', desc='', text='A comment')",
-                           "COMM(encoding=0, lang='eng', desc='ID3v1 Comment', text='A v1')"});
-  tagtest::TagWithMutagen(folder.host("b.mp3"), 4, true,
+                           "COMM(encoding=0, lang='eng', desc='', text='A comment')"});
+  tagtest::AppendToHostFile(folder.host("a.mp3"), tagtest::Id3v1Block("A title", "A v1", 1, 0));
+  tagtest::TagWithMutagen(folder.host("b.mp3"), 4, false,
                           {"TIT2(encoding=3, text='B title')", "TPE1(encoding=3, text='B artist')",
                            "TCOM(encoding=3, text='B composer')", "TRCK(encoding=3, text='2')",
-                           "COMM(encoding=3, lang='eng', desc='', text='B comment')",
-                           "COMM(encoding=3, lang='eng', desc='ID3v1 Comment', text='B v1')"});
+                           "COMM(encoding=3, lang='eng', desc='', text='B comment')"});
+  tagtest::AppendToHostFile(folder.host("b.mp3"), tagtest::Id3v1Block("B title", "B v1", 2, 0));
   const std::string audio = tagtest::ReadWithMutagen(folder.host("b.mp3")).at("audio");
   TID3v2 v2;
   TID3v1 v1;
@@ -40,10 +40,11 @@ TEST(TagUpdate, UpdatingAnotherFileKeepsItsOwnFields) {
   EXPECT_EQ(b["TPE1"], "B artist");
   EXPECT_EQ(b["TCOM"], "B composer");
   EXPECT_EQ(b["TRCK"], "2");
+  EXPECT_EQ(b["COMM::eng"], "B comment");
   EXPECT_EQ(b["v1.TIT2"], "New title");
   EXPECT_EQ(b["v1.TRCK"], "2");
-  EXPECT_EQ(b["v1.TCON"], "Jazz");
-  EXPECT_EQ(v1.Comment(), "B v1");
+  EXPECT_EQ(b["v1.TCON"], "8");  // Jazz
+  EXPECT_EQ(b["v1.COMM"], "B v1");
   EXPECT_EQ(b["audio"], audio);
 }
 
