@@ -408,6 +408,7 @@ TEST_F(ID3v2Write, RebuildThroughAShortNameGivesTheLongName) {
   TID3v2 tag;
   ASSERT_TRUE(UpdateFileTags(tag, TagFolder::win(*shortName), TTagEdits{.Title = "T"}));
   EXPECT_EQ(tag.FileName(), TagFolder::win("A Long Song Name.mp3"));
+  EXPECT_EQ(platform::shortName(tag.FileName()), shortName);
   EXPECT_EQ(tagtest::ReadWithMutagen(longHost)["TIT2"], "T");
   std::size_t entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder_.machine().hostRoot('X'))) {
