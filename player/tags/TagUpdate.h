@@ -23,7 +23,7 @@ struct TTagEdits {
   std::optional<std::string> Track = std::nullopt;
 };
 
-// A tag class that can take part: it reads and saves by file name and sets
+// A tag class the helper works with: it reads and saves by file name and sets
 // its fields from text. A class whose setters differ (a numeric track, say)
 // offers its own ApplyTagEdits overload instead of the setters.
 template <class Tag>
