@@ -36,6 +36,8 @@ constexpr std::size_t kWrittenFrames = kLink + 1;
 // The written tag is at least this long, leaving room for edits in place.
 constexpr std::uint64_t kMinimumTagSize = 4096;
 constexpr std::uint8_t kWrittenVersion = 3;
+// The first read of a file: a written tag's size.
+constexpr std::size_t kFirstRead = 4096;
 
 std::optional<std::size_t> IndexOf(std::string_view id, std::uint8_t version) {
   for (std::size_t i = 0; i < kFrameCount; ++i) {
@@ -137,14 +139,15 @@ bool TID3v2::ReadFromFile(const std::string& fileName) {
   platform::File file = OpenTagFileForReading(fileName);
   const auto fileSize = file.size();
   if (!fileSize || *fileSize < id3v2::kHeaderSize) return false;
-  auto head = ReadTagBytes(file, 0, id3v2::kHeaderSize);
-  if (!head || head->size() < id3v2::kHeaderSize) return false;
-  const TagHeader header = id3v2::ParseHeader(*head, *fileSize);
-  if (id3v2::HasFrames(header)) {
-    auto rest = ReadTagBytes(file, id3v2::kHeaderSize, header.tagSize - id3v2::kHeaderSize);
-    if (rest) *head += *rest;  // a failed read leaves the header alone, without frames
+  // One read takes the header and, for most files, the whole tag.
+  auto start = ReadTagBytes(file, 0, kFirstRead);
+  if (!start || start->size() < id3v2::kHeaderSize) return false;
+  const TagHeader header = id3v2::ParseHeader(*start, *fileSize);
+  if (id3v2::HasFrames(header) && header.tagSize > start->size()) {
+    auto rest = ReadTagBytes(file, start->size(), header.tagSize - start->size());
+    if (rest) *start += *rest;  // a failed read leaves the frames that were read
   }
-  ParseTag(*head, *fileSize);
+  ParseTag(*start, *fileSize);
   return true;
 }
 
