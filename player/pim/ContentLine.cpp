@@ -59,6 +59,10 @@ const std::string& TContentLine::Value(std::size_t index) const {
   return index < values_.size() ? values_[index] : kEmpty;
 }
 
+bool TContentLine::ValueIs(std::size_t index, std::string_view word) const {
+  return UpperCased(Value(index)) == UpperCased(word);
+}
+
 bool TContentLine::HasParameter(std::string_view word) const {
   const std::string upper = UpperCased(word);
   return std::find(names_.begin() + 1, names_.end(), upper) != names_.end();

@@ -24,6 +24,8 @@ class TContentLine {
   std::size_t NameCount() const { return names_.size(); }
   // The value at the index, empty beyond the values present.
   const std::string& Value(std::size_t index) const;
+  // True when the value at the index is the word, compared ignoring case.
+  bool ValueIs(std::size_t index, std::string_view word) const;
   // True when one parameter is the word, compared ignoring case.
   bool HasParameter(std::string_view word) const;
   // A quoted-printable value: the parameter "ENCODING=QUOTED-PRINTABLE", or
