@@ -9,6 +9,7 @@ LUMIVOX_PACKAGES=(
   clang
   python3-mutagen python3-vobject lame
   libtag1-dev
+  tzdata
 )
 
 lumivox_install_packages() {

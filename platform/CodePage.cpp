@@ -1,0 +1,205 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <bit>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <map>
+#include <utility>
+
+#include "platform/Config.h"
+
+namespace platform::codepage {
+
+namespace {
+
+constexpr const char* kUtf8 = "UTF-8";
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+// The iconv name of a code page; one iconv does not know is read as 1252.
+std::string iconvName(int codePage) {
+  switch (codePage) {
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+      return "CP" + std::to_string(codePage);
+    default:
+      return "CP1252";
+  }
+}
+
+// iconv descriptors hold conversion state, so each thread keeps its own,
+// opened on first use and closed when the thread ends.
+class Descriptors {
+ public:
+  Descriptors() = default;
+  Descriptors(const Descriptors&) = delete;
+  Descriptors& operator=(const Descriptors&) = delete;
+  ~Descriptors() {
+    for (const auto& [names, cd] : open_) iconv_close(cd);
+  }
+
+  // Nothing (iconv_t(-1)) when iconv lacks the pair.
+  iconv_t get(const std::string& to, const std::string& from) {
+    const auto key = std::make_pair(to, from);
+    const auto found = open_.find(key);
+    if (found != open_.end()) return found->second;
+    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd != reinterpret_cast<iconv_t>(-1)) open_.emplace(key, cd);
+    return cd;
+  }
+
+ private:
+  std::map<std::pair<std::string, std::string>, iconv_t> open_;
+};
+
+iconv_t descriptor(const std::string& to, const std::string& from) {
+  thread_local Descriptors descriptors;
+  return descriptors.get(to, from);
+}
+
+// How many input bytes one character at the start of the input takes, so a
+// character that cannot be read or written is passed over whole.
+using CharacterSize = std::size_t (*)(const unsigned char* input, std::size_t left, int codePage);
+
+std::size_t ansiCharacterSize(const unsigned char* input, std::size_t left, int codePage) {
+  // A lead byte with a byte that could trail it is one undefined character;
+  // otherwise the lone byte alone is bad and what follows is read afresh.
+  return left >= 2 && isLeadByte(input[0], codePage) && input[1] >= 0x40 ? 2 : 1;
+}
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+std::size_t utf8CharacterSize(const unsigned char* input, std::size_t left, int) {
+  const std::size_t size = input[0] >= 0xF0 ? 4 : input[0] >= 0xE0 ? 3 : input[0] >= 0xC0 ? 2 : 1;
+  if (size > left) return 1;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (!isContinuation(input[i])) return 1;
+  }
+  return size;
+}
+
+std::size_t utf16CharacterSize(const unsigned char* input, std::size_t left, int) {
+  char16_t first = 0;
+  char16_t second = 0;
+  std::memcpy(&first, input, sizeof first);
+  if (left >= 4) std::memcpy(&second, input + 2, sizeof second);
+  const bool pair = first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF;
+  return pair ? 4 : 2;
+}
+
+// Converts everything; each character iconv cannot read or write becomes the
+// target's "?", so a conversion never fails and never stops early.
+std::string convert(std::string_view input, const std::string& to, const std::string& from,
+                    std::string_view question, CharacterSize characterSize, int codePage) {
+  const iconv_t cd = descriptor(to, from);
+  std::string output;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return output;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  output.resize(input.size() * 2 + 16);
+  char* in = const_cast<char*>(input.data());
+  std::size_t inLeft = input.size();
+  std::size_t used = 0;
+  while (inLeft > 0) {
+    char* out = output.data() + used;
+    std::size_t outLeft = output.size() - used;
+    const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+    used = output.size() - outLeft;
+    if (result != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) {
+      output.resize(output.size() * 2);
+      continue;
+    }
+    // EILSEQ: a bad or unwritable character; EINVAL: a character cut off at the end.
+    const std::size_t skip = errno == EINVAL ? inLeft
+                                             : std::min(inLeft, characterSize(reinterpret_cast<unsigned char*>(in),
+                                                                              inLeft, codePage));
+    output.replace(used, question.size(), question);
+    used += question.size();
+    in += skip;
+    inLeft -= skip;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (output.size() - used < 16) output.resize(output.size() * 2);
+  }
+  output.resize(used);
+  return output;
+}
+
+std::string_view bytesOf(std::u16string_view text) {
+  return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
+}
+
+constexpr char16_t kUtf16Question[] = u"?";
+
+}  // namespace
+
+int active() { return config().codePage; }
+
+bool isLeadByte(unsigned char byte, int codePage) {
+  switch (codePage) {
+    case 932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return byte >= 0x81 && byte <= 0xFE;
+    default:
+      return false;
+  }
+}
+
+bool isLeadByte(unsigned char byte) { return isLeadByte(byte, active()); }
+
+std::size_t boundaryAtOrBefore(std::string_view text, std::size_t maxBytes, int codePage) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    // A lead byte with nothing after it is an incomplete character: cut before it.
+    const bool lead = isLeadByte(static_cast<unsigned char>(text[position]), codePage);
+    const std::size_t size = lead ? 2 : 1;
+    if (position + size > text.size() || position + size > maxBytes) break;
+    position += size;
+  }
+  return position;
+}
+
+std::size_t boundaryAtOrBefore(std::string_view text, std::size_t maxBytes) {
+  return boundaryAtOrBefore(text, maxBytes, active());
+}
+
+std::string cut(std::string_view text, std::size_t maxBytes) {
+  return std::string(text.substr(0, boundaryAtOrBefore(text, maxBytes)));
+}
+
+std::string toUtf8(std::string_view ansi, int codePage) {
+  return convert(ansi, kUtf8, iconvName(codePage), "?", ansiCharacterSize, codePage);
+}
+
+std::string toUtf8(std::string_view ansi) { return toUtf8(ansi, active()); }
+
+std::string fromUtf8(std::string_view utf8, int codePage) {
+  return convert(utf8, iconvName(codePage), kUtf8, "?", utf8CharacterSize, codePage);
+}
+
+std::string fromUtf8(std::string_view utf8) { return fromUtf8(utf8, active()); }
+
+std::u16string toUtf16(std::string_view ansi, int codePage) {
+  const std::string bytes =
+      convert(ansi, kUtf16, iconvName(codePage), bytesOf(kUtf16Question), ansiCharacterSize, codePage);
+  std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+  std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
+  return text;
+}
+
+std::u16string toUtf16(std::string_view ansi) { return toUtf16(ansi, active()); }
+
+std::string fromUtf16(std::u16string_view utf16, int codePage) {
+  return convert(bytesOf(utf16), iconvName(codePage), kUtf16, "?", utf16CharacterSize, codePage);
+}
+
+std::string fromUtf16(std::u16string_view utf16) { return fromUtf16(utf16, active()); }
+
+}  // namespace platform::codepage

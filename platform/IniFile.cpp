@@ -1,0 +1,158 @@
+#include "platform/IniFile.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/AsciiText.h"
+#include "platform/HostFiles.h"
+
+namespace platform {
+
+namespace {
+
+// Lines end in LF or CR LF; a lone CR ends a line too, as Notepad wrote them.
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+bool isComment(std::string_view line) { return line.empty() || line[0] == ';' || line[0] == '#'; }
+
+// The class library's StrToIntDef: decimal, or hex after "$" or "0x".
+std::optional<int> parseInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (!text.empty() && text[0] == '$') {
+    base = 16;
+    text.remove_prefix(1);
+  } else if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (negative) value = -value;
+  // Hex spells all 32 bits, so $FFFFFFFF is -1 as in the class library.
+  if (base == 16 && value >= 0 && value <= 0xFFFFFFFFLL) return static_cast<int>(static_cast<unsigned>(value));
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string hostPath) : hostPath_(std::move(hostPath)) {
+  const auto text = hostfiles::readAll(hostPath_);
+  if (!text) return;
+  Section* current = nullptr;
+  for (const std::string_view raw : splitLines(*text)) {
+    const std::string_view line = ascii::trim(raw);
+    if (isComment(line)) continue;
+    if (line[0] == '[') {
+      const std::size_t close = line.find(']');
+      const std::string name(ascii::trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
+      current = findSection(name);
+      if (current == nullptr) current = &sections_.emplace_back(Section{name, {}});
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (current == nullptr || equals == std::string_view::npos) continue;
+    current->entries.push_back(
+        Entry{std::string(ascii::trim(line.substr(0, equals))), std::string(ascii::trim(line.substr(equals + 1)))});
+  }
+}
+
+const IniFile::Section* IniFile::findSection(const std::string& name) const {
+  for (const Section& section : sections_) {
+    if (ascii::equalsIgnoringCase(section.name, name)) return &section;
+  }
+  return nullptr;
+}
+
+IniFile::Section* IniFile::findSection(const std::string& name) {
+  return const_cast<Section*>(static_cast<const IniFile*>(this)->findSection(name));
+}
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const {
+  const Section* found = findSection(section);
+  if (found == nullptr) return defaultValue;
+  for (const Entry& entry : found->entries) {
+    if (ascii::equalsIgnoringCase(entry.key, key)) return entry.value;
+  }
+  return defaultValue;
+}
+
+int IniFile::readInteger(const std::string& section, const std::string& key, int defaultValue) const {
+  return parseInteger(readString(section, key, {})).value_or(defaultValue);
+}
+
+void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
+  Section* found = findSection(section);
+  if (found == nullptr) found = &sections_.emplace_back(Section{section, {}});
+  for (Entry& entry : found->entries) {
+    if (ascii::equalsIgnoringCase(entry.key, key)) {
+      entry.value = value;
+      return;
+    }
+  }
+  found->entries.push_back(Entry{key, value});
+}
+
+void IniFile::eraseSection(const std::string& section) {
+  std::erase_if(sections_, [&](const Section& s) { return ascii::equalsIgnoringCase(s.name, section); });
+}
+
+bool IniFile::sectionExists(const std::string& section) const { return findSection(section) != nullptr; }
+
+std::vector<std::string> IniFile::sections() const {
+  std::vector<std::string> names;
+  for (const Section& section : sections_) names.push_back(section.name);
+  return names;
+}
+
+std::vector<std::string> IniFile::keys(const std::string& section) const {
+  std::vector<std::string> names;
+  if (const Section* found = findSection(section)) {
+    for (const Entry& entry : found->entries) names.push_back(entry.key);
+  }
+  return names;
+}
+
+std::vector<std::string> IniFile::sectionValues(const std::string& section) const {
+  std::vector<std::string> lines;
+  if (const Section* found = findSection(section)) {
+    for (const Entry& entry : found->entries) lines.push_back(entry.key + "=" + entry.value);
+  }
+  return lines;
+}
+
+bool IniFile::save() const {
+  // CR LF: the files are Windows files and Windows programs read them too.
+  std::string text;
+  for (const Section& section : sections_) {
+    text += "[" + section.name + "]\r\n";
+    for (const Entry& entry : section.entries) text += entry.key + "=" + entry.value + "\r\n";
+    text += "\r\n";
+  }
+  return hostfiles::replaceContent(hostPath_, text);
+}
+
+}  // namespace platform
