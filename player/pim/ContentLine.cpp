@@ -19,12 +19,6 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
   return parts;
 }
 
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), UpCaseAscii);
-  return result;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
@@ -50,7 +44,7 @@ TContentLine::TContentLine(std::string_view line) {
     values_ = SplitAt(line, ';');
     return;
   }
-  names_ = SplitAt(UpperCased(line.substr(0, colon)), ';');
+  names_ = SplitAt(UpperCaseAnsi(line.substr(0, colon)), ';');
   values_ = SplitAt(line.substr(colon + 1), ';');
 }
 
@@ -60,11 +54,11 @@ const std::string& TContentLine::Value(std::size_t index) const {
 }
 
 bool TContentLine::ValueIs(std::size_t index, std::string_view word) const {
-  return UpperCased(Value(index)) == UpperCased(word);
+  return UpperCaseAnsi(Value(index)) == UpperCaseAnsi(word);
 }
 
 bool TContentLine::HasParameter(std::string_view word) const {
-  const std::string upper = UpperCased(word);
+  const std::string upper = UpperCaseAnsi(word);
   return std::find(names_.begin() + 1, names_.end(), upper) != names_.end();
 }
 

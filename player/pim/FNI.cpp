@@ -76,7 +76,7 @@ void TFNI::Clear() {
   valid_ = true;
 }
 
-bool TFNI::Save() {
+void TFNI::StoreControlLine() {
   using namespace fni_control;
   if (lines_.empty()) lines_.emplace_back(kEmpty);
   char count[kCountDigits + 1];
@@ -87,7 +87,10 @@ bool TFNI::Save() {
   std::snprintf(checksum, sizeof checksum, "%06u", static_cast<unsigned>(storedChecksum_));
   lines_.front().replace(kChecksum, kChecksumDigits, checksum);
   valid_ = true;
+}
 
+bool TFNI::Save() {
+  StoreControlLine();
   std::string text;
   for (const std::string& line : lines_) text += line + "\r\n";
   if (!SavePlayerFile(fileName_, text)) return false;

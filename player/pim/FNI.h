@@ -45,7 +45,10 @@ class TFNI {
   void Reset();
   // No lines at all; valid.
   void Clear();
-  // Stores count and checksum into the control line and writes the file,
+  // Stores the count digits, then the checksum digits (which cover them)
+  // into the control line, adding the line to an empty list.
+  void StoreControlLine();
+  // Stores the control line and writes the file,
   // keeping the previous version as ".bak". The file itself keeps the plain
   // archive attribute. False when the player's drive is gone.
   bool Save();
