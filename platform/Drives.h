@@ -41,6 +41,17 @@ void setFreeSpaceOverride(char letter, std::optional<std::uint64_t> bytes);
 // "X:" of a path, upper case, or empty when the path names no drive.
 std::string driveOf(const std::string& winPath);
 
+// A Windows path resolved onto the host.
+struct HostPath {
+  Drive drive;
+  std::string path;                      // the host path
+  std::vector<std::string> components;   // host names below the drive's root
+  bool exists = false;                   // every component was found
+  bool parentExists = false;             // every component but the last was found as a folder
+};
+// Resolves as toHostPath does, telling what was found on the way.
+std::optional<HostPath> resolvePath(const std::string& winPath);
+
 // Resolves a Windows path to a host path: each existing component by its
 // exact name, then ignoring case, then by its 8.3 short name; ".." never
 // climbs above the root; components that do not exist keep the case given.

@@ -54,13 +54,15 @@ struct DirEntry {
 // stable order (by long name, byte-wise). "." and ".." are never listed.
 std::vector<DirEntry> listDirectory(const std::string& winPattern);
 
-// The 8.3 name of an existing entry (its own name when already 8.3; else the
+// The 8.3 name of an existing entry (its own name when isShortName; else the
 // kept or newly assigned BASENA~N.EXT). Nothing when the path does not exist.
 std::optional<std::string> shortName(const std::string& winPath);
 // The path with every component written as its short (or long) name.
 std::optional<std::string> shortPath(const std::string& winPath);
 std::optional<std::string> longPath(const std::string& winPath);
-// True when the name is a valid 8.3 name as it stands (upper case, no spaces).
+// True when the name is a valid 8.3 name as it stands: 1 to 8 and 0 to 3
+// legal characters, no spaces, case aside as Windows judges it ("readme.txt"
+// needs no separate short name, so its short name is itself).
 bool isShortName(const std::string& name);
 
 }  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Windows names as ANSI text in the system code page: splitting paths,
+// comparing and matching ignoring case, and the 8.3 name rules. Double-byte
+// characters are kept whole: a trail byte is never a separator, never
+// case-folded and never cut off.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ansiname {
+
+// The components of a path split at "\" and "/" (empty components dropped).
+std::vector<std::string> splitPath(std::string_view path);
+
+// Upper case for ASCII letters outside double-byte characters.
+std::string upper(std::string_view name);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+// "*" (any run) and "?" (one character) against a name, ignoring case. A
+// pattern ending in ".*" also matches names without an extension, as
+// FindFirstFile does ("*.*" lists everything).
+bool matchesWildcard(std::string_view pattern, std::string_view name);
+
+// True when the name is a valid 8.3 name as it stands: a base of 1 to 8 and
+// an optional extension of 1 to 3 legal characters, no spaces; case aside, as
+// Windows judges it ("readme.txt" needs no separate short name).
+bool fitsShortForm(std::string_view name);
+
+// The Windows short form BASENA~N.EXT of a long name: upper case, spaces and
+// dots dropped from the base, "+,;=[]" and host-only characters as "_", the
+// base cut so that base, "~" and the number fit in 8.
+std::string tailName(std::string_view longName, unsigned number);
+// The number of a tail name ("LONGNA~12.TXT" gives 12), 0 when it has none.
+unsigned tailNumber(std::string_view shortName);
+
+}  // namespace platform::ansiname

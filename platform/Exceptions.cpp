@@ -1,0 +1,11 @@
+#include "platform/Exceptions.h"
+
+namespace platform {
+
+EAssertionFailed::EAssertionFailed(const std::string& message, const char* file, int line)
+    : Exception(message + " (" + file + ", line " + std::to_string(line) + ")") {}
+
+EInOutError::EInOutError(const std::string& message, ErrorCode code)
+    : Exception(message), code_(code) {}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// 8.3 short names of host folder entries, as a FAT volume gives them. On a
+// real FAT mount they are the volume's own (VFAT_IOCTL_READDIR_BOTH).
+// Elsewhere a name that already fits 8.3 is its own short name; any other
+// gets BASENA~N.EXT with the lowest number free in its folder, assigned when
+// first needed and kept in the extended attribute "user.shortname", so it
+// never changes while the file lives, whatever is added beside it.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::shortnames {
+
+struct FolderEntry {
+  std::string hostName;   // UTF-8
+  std::string longName;   // ANSI
+  std::string shortName;  // ANSI; empty when the long name is its own short name
+};
+
+// Every entry of a host folder, sorted by long name byte-wise, with the short
+// names still missing assigned in that order.
+std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount);
+// The short name of one entry (its own name when it fits 8.3).
+std::string shortNameOf(const std::string& hostDir, const std::string& hostName, bool fatMount);
+// The host name of the entry whose short name equals the name ignoring case.
+std::optional<std::string> findByShortName(const std::string& hostDir, std::string_view shortName,
+                                           bool fatMount);
+
+}  // namespace platform::shortnames
