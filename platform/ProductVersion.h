@@ -24,6 +24,9 @@ struct VersionBlock {
   char marker[16];
   std::uint16_t parts[4];
 };
+
+// The version block of a file by host path; nothing without one.
+std::optional<ProductVersion> readProductVersionOfHostFile(const std::string& hostPath);
 }  // namespace detail
 
 }  // namespace platform
