@@ -26,12 +26,6 @@ int HexValue(char c) {
   return -1;
 }
 
-// The length of the character starting at text[i]: two for a lead byte that
-// has its trail byte, one otherwise. Only classifies, as the text helpers do.
-std::size_t ClassifiedCharLength(std::string_view text, std::size_t i) {
-  return IsLeadByte(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size() ? 2 : 1;
-}
-
 std::string HexText(std::uint32_t value) {
   std::string digits;
   do {
@@ -252,10 +246,10 @@ std::string RemoveCharsInSet(std::string_view text, std::string_view set) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = ClassifiedCharLength(text, i);
-    if (length == 2 || set.find(text[i]) == std::string_view::npos) {
-      result.append(text.substr(i, length));
-    }
+    // A lead byte is copied with its trail byte, or alone at the text's end.
+    const bool lead = IsLeadByte(static_cast<std::uint8_t>(text[i]));
+    const std::size_t length = lead && i + 1 < text.size() ? 2 : 1;
+    if (lead || set.find(text[i]) == std::string_view::npos) result.append(text.substr(i, length));
     i += length;
   }
   return result;

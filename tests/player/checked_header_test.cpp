@@ -54,7 +54,7 @@ TEST(CheckedFileHeader, WrittenImageReadsBack) {
   EXPECT_EQ(header.BodySum(), 0xBEEF);
   EXPECT_EQ(header.StoredHeaderSum(), TCheckedFileHeader::HeaderSum(image.data()));
   // 0xE1 + 0x10 + 0xEF + 0xBE
-  EXPECT_EQ(header.StoredHeaderSum(), 0x2AE);
+  EXPECT_EQ(header.StoredHeaderSum(), 0x29E);
 }
 
 TEST(CheckedFileHeader, HeaderSumSkipsOnlyItsOwnTwoBytes) {
