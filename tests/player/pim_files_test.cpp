@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Exceptions.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "player/CheckedFileHeader.h"
 #include "player/pim/FNI.h"
@@ -349,6 +351,20 @@ TEST_F(PimFilesOnPlayer, NameIndexStaysPlainWhileItsFolderIsHidden) {
   const TVCALENDARFNI again("F:\\", name);
   EXPECT_TRUE(again.IsValid());
   EXPECT_EQ(again.NameAt(1), "B.VCS");
+}
+
+TEST_F(PimFilesOnPlayer, AFileThatCannotBeReadRaises) {
+  const std::string name = std::string(kDb) + TVCARDPGI::kFileName;
+  TVCARDPGI pgi("F:\\", name);
+  pgi.InitEmpty();
+  ASSERT_TRUE(pgi.Save(std::string(512, '\0'), 0));
+  platform::setFileAttributes(name, platform::kAttrArchive);
+  const platform::File holder = platform::File::open(
+      name, platform::kAccessReadWrite, platform::kShareNone, platform::Disposition::OpenExisting);
+  ASSERT_TRUE(holder.isOpen());
+  EXPECT_THROW(TVCARDPGI("F:\\", name), platform::EInOutError);
+  EXPECT_THROW(TVCARDPKG("F:\\", name), platform::EInOutError);
+  EXPECT_THROW(TVCALENDARFNI("F:\\", name), platform::EInOutError);
 }
 
 TEST_F(PimFilesOnPlayer, NothingIsWrittenWhenThePlayerIsGone) {
