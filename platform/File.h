@@ -1,8 +1,9 @@
 #pragma once
 // An open file by Windows path with access and share mode (CreateFileA).
-// A share mode that excludes others takes an exclusive flock, so a
-// conflicting open fails with the sharing-violation code in this process and
-// in others; read-only files refuse write access whatever the privileges.
+// kShareNone takes an exclusive flock and any sharing a shared one (both
+// without waiting), so a conflicting open fails with the sharing-violation
+// code in this process and in others; the lock comes before any truncation.
+// Read-only files refuse write access whatever the process's privileges.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -159,7 +159,9 @@ bool moveFile(const std::string& fromPath, const std::string& toPath) {
   if (rename(from->path.c_str(), target.c_str()) == 0) return succeed();
   // Across host file systems a file moves as a copy, as MoveFileA does across volumes.
   if (errno != EXDEV || hostfolder::isDirectory(from->path)) return failFromErrno();
-  return copyFile(fromPath, toPath, true) && deleteFile(fromPath);
+  if (!copyFile(fromPath, toPath, true)) return false;
+  if (unlink(from->path.c_str()) != 0) return failFromErrno();
+  return succeed();
 }
 
 bool replaceFile(const std::string& fromPath, const std::string& toPath) {

@@ -6,29 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/UniqueFd.h"
+
 namespace platform::hostfiles {
 
 namespace {
-
-// Closes the descriptor when the scope ends.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool writeFully(int fd, const std::string& content) {
   std::size_t done = 0;
@@ -44,8 +26,8 @@ bool writeFully(int fd, const std::string& content) {
 }  // namespace
 
 std::optional<std::string> readAll(const std::string& hostPath) {
-  Fd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
+  const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -60,10 +42,12 @@ std::optional<std::string> readAll(const std::string& hostPath) {
 bool replaceContent(const std::string& hostPath, const std::string& content) {
   // Process and thread ids keep two writers of the same file from sharing a temporary.
   const std::string temporary = hostPath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(::gettid());
-  Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return false;
+  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd.valid()) return false;
   const bool written = writeFully(fd.get(), content) && ::fsync(fd.get()) == 0;
-  if (!fd.close() || !written || std::rename(temporary.c_str(), hostPath.c_str()) != 0) {
+  // close() reports a late write error (NFS), so it is checked, not left to the destructor.
+  const bool closed = ::close(fd.release()) == 0;
+  if (!closed || !written || std::rename(temporary.c_str(), hostPath.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }

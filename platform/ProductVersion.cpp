@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Drives.h"
+#include "platform/UniqueFd.h"
+
 namespace platform {
 
 namespace detail {
@@ -44,20 +47,6 @@ ProductVersion versionAt(const char* block) {
   return version;
 }
 
-class ReadOnlyFd {
- public:
-  explicit ReadOnlyFd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~ReadOnlyFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ReadOnlyFd(const ReadOnlyFd&) = delete;
-  ReadOnlyFd& operator=(const ReadOnlyFd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Appends up to size bytes; false at the end of the file or on an error.
 bool readMore(int fd, std::vector<char>& buffer, std::size_t size) {
   const std::size_t old = buffer.size();
@@ -73,8 +62,8 @@ bool readMore(int fd, std::vector<char>& buffer, std::size_t size) {
 }  // namespace
 
 std::optional<ProductVersion> readProductVersionOfHostFile(const std::string& hostPath) {
-  const ReadOnlyFd fd(hostPath);
-  if (fd.get() < 0) return std::nullopt;
+  const UniqueFd fd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
   const std::string needle = marker();
   // The file is read a chunk at a time; the tail that could still start a
   // block is kept in front of the next chunk.
@@ -91,5 +80,11 @@ std::optional<ProductVersion> readProductVersionOfHostFile(const std::string& ho
 }
 
 }  // namespace detail
+
+std::optional<ProductVersion> readProductVersion(const std::string& winPath) {
+  const std::optional<std::string> hostPath = toHostPath(winPath);
+  if (!hostPath) return std::nullopt;
+  return detail::readProductVersionOfHostFile(*hostPath);
+}
 
 }  // namespace platform

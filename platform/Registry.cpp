@@ -14,6 +14,7 @@
 #include "platform/AsciiText.h"
 #include "platform/Config.h"
 #include "platform/HostFiles.h"
+#include "platform/UniqueFd.h"
 
 namespace platform::registry {
 
@@ -306,25 +307,18 @@ std::string format(const Store& store) {
 }
 
 // The lock on "<file>.lock" for one change; released when it goes.
+// (Closing the descriptor releases the lock.)
 class WriteLock {
  public:
   explicit WriteLock(const std::string& lockPath) : fd_(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        ::close(fd_);
-        fd_ = -1;
-      }
+    while (fd_.valid() && ::flock(fd_.get(), LOCK_EX) != 0) {
+      if (errno != EINTR) fd_.reset();
     }
   }
-  ~WriteLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  WriteLock(const WriteLock&) = delete;
-  WriteLock& operator=(const WriteLock&) = delete;
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_.valid(); }
 
  private:
-  int fd_;
+  UniqueFd fd_;
 };
 
 // Locks, reads the file again, applies the change and replaces the file.

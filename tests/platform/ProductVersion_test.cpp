@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include "platform/Config.h"
+#include "platform/Drives.h"
 #include "tests/platform/TempFolder.h"
 
 LUMIVOX_EMBED_PRODUCT_VERSION(2, 0, 16, 0);
@@ -21,6 +25,18 @@ TEST(ProductVersion, FindsTheBlockEmbeddedInAProgram) {
   ASSERT_TRUE(version.has_value());
   EXPECT_EQ(version->mostSignificant, 2u << 16 | 0u);
   EXPECT_EQ(version->leastSignificant, 16u << 16 | 0u);
+}
+
+TEST(ProductVersion, FindsTheBlockByWindowsPath) {
+  platformtest::TempFolder dir;
+  ::setenv("LUMIVOX_PLATFORM", dir.file("none.ini").c_str(), 1);  // C: is "/"
+  platform::reloadConfig();
+  platform::rescanDrives();
+  const auto version = platform::readProductVersion("c:\\PROC\\self\\Exe");
+  ASSERT_TRUE(version.has_value());
+  EXPECT_EQ(version->mostSignificant, 2u << 16);
+  EXPECT_FALSE(platform::readProductVersion("C:\\proc\\self\\no such file"));
+  EXPECT_FALSE(platform::readProductVersion("Q:\\proc\\self\\exe"));
 }
 
 TEST(ProductVersion, ReadsTheFourPartsLittleEndian) {
