@@ -1,0 +1,6 @@
+#include "player/tags/TagReaders.h"
+
+TTagReaders& SharedTagReaders() {
+  static TTagReaders readers;
+  return readers;
+}
