@@ -19,8 +19,9 @@ class TCheckedFileHeader {
  public:
   // A new header: count 0, both sums 0, valid.
   TCheckedFileHeader() = default;
-  // Reads count, body sum and stored header sum from a 512-byte image and is
-  // valid when the stored header sum matches the computed one.
+  // Reads count, body sum and stored header sum from a 512-byte image (the
+  // caller has checked that the file holds 512 bytes) and is valid when the
+  // stored header sum matches the computed one.
   explicit TCheckedFileHeader(const std::uint8_t* image);
 
   void Reset();
@@ -50,3 +51,4 @@ class TCheckedFileHeader {
 using TGdbFileHeader = TCheckedFileHeader;
 using TLstFileHeader = TCheckedFileHeader;
 using TFileHeader = TCheckedFileHeader;
+using TLDBFileHeader = TCheckedFileHeader;

@@ -11,6 +11,8 @@
 // player's drive is gone nothing is written and the result is False.
 // When the owner keeps the file open and locked (held open), that handle is
 // closed first and, after the save, holds the new file opened for reading and
-// writing with no sharing. A short write raises "File Write Size Error:%d".
+// writing with no sharing. A file that cannot be created raises
+// "FileCreate error:%d", a short write "File Write Size Error:%d"; a ".bak"
+// that cannot be replaced does not stop the save.
 bool SavePlayerFile(const std::string& fileName, const std::string& image,
                     platform::File* held = nullptr);

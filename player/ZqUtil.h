@@ -32,6 +32,15 @@ std::size_t PackFixedField(std::uint8_t* target, std::size_t width, std::string_
 // The zero-terminated text cut to at most limit bytes, on a character boundary.
 std::string TruncatedString(const char* text, std::size_t limit);
 char UpCaseAscii(char c);
+// The text with "a" to "z" in upper case, the bytes of double-byte characters
+// (by the code page's real lead bytes) left as they are.
+std::string UpperCaseAnsi(std::string_view text);
+
+// The path up to and including its last "\" or the drive's ":" (empty when
+// it has neither); a "\" inside a double-byte character does not count.
+std::string FolderOf(std::string_view path);
+// The path with a "\" appended when it does not end in one (empty stays empty).
+std::string WithTrailingBackslash(std::string path);
 
 // Writes the buffer from the start of the file and truncates it there. A
 // short write raises EAssertionFailed "File Write Size Error:<code>".
@@ -58,9 +67,9 @@ std::string MakeTimeStampName();
 std::string GetProductVersionText(const std::string& fileName);
 // True when the file exists and cannot be opened exclusively for reading and writing.
 bool IsFileInUse(const std::string& fileName);
-// Replaces result's last component by the name of the entry the path names
-// (a short path thus gives its long name). Result starts as the path itself;
-// False when no entry was found or the path holds a wildcard.
+// Result is the path itself, replaced by the name (without folder) of the
+// first entry the path names, of any attribute (a short path thus gives its
+// long name). False when no entry was found or the path holds a wildcard.
 bool GetLongFileName(const std::string& path, std::string& result);
 // Centres the control over the form, or over the screen without a form.
 void CenterOverForm(const platform::Rect* form, platform::Rect& control);
