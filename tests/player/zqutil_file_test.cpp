@@ -82,7 +82,8 @@ TEST_F(ZqUtilFile, WriteWholeFileRaisesOnAShortWrite) {
     try {
       WriteWholeFile(file, bytes.data(), bytes.size());
     } catch (const platform::EAssertionFailed& error) {
-      return std::string(error.what()).rfind("File Write Size Error:", 0) == 0 ? 0 : 2;
+      // The text names the system's code for a full disk, then where it was raised.
+      return std::string(error.what()).rfind("File Write Size Error:112 (", 0) == 0 ? 0 : 2;
     }
     return 3;
   });
@@ -120,7 +121,10 @@ TEST_F(ZqUtilFile, CopyFileBlocksErasesTheTargetAfterAShortBlock) {
     try {
       CopyFileBlocks("D:\\source.bin", "D:\\target.bin");
     } catch (const platform::EInOutError& error) {
-      return std::string(error.what()) == "Error copying file" ? 0 : 2;
+      return std::string(error.what()) == "Error copying file" &&
+                     error.code() == platform::kErrorDiskFull
+                 ? 0
+                 : 2;
     }
     return 3;
   });

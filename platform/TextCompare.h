@@ -1,0 +1,30 @@
+#pragma once
+// Comparing ANSI texts ignoring case, the same way on every machine.
+//
+// Where the system sorts or compares names "ignoring case" (group trees,
+// file names in the song database, contact and event lists) it uses this
+// comparison rather than the host's locale, so that a list sorted on one PC
+// is sorted the same on every other and a test can state the order:
+//   1. each text is converted from the code page to UTF-16
+//      (platform::codepage::toUtf16; an unmappable byte becomes "?");
+//   2. every code point is replaced by its simple case folding (the
+//      one-to-one mappings of Unicode's CaseFolding.txt, statuses C and S,
+//      Basic Multilingual Plane; characters without one stay as they are);
+//   3. the folded code points are compared one by one as numbers; a text that
+//      is a prefix of the other sorts first.
+// Pure ASCII texts take a shortcut with the same result.
+#include <string_view>
+
+namespace platform::text {
+
+// Negative, zero or positive as a sorts before, equal to or after b.
+int compareIgnoreCase(std::string_view a, std::string_view b, int codePage);
+int compareIgnoreCase(std::string_view a, std::string_view b);  // active code page
+
+bool equalIgnoreCase(std::string_view a, std::string_view b, int codePage);
+bool equalIgnoreCase(std::string_view a, std::string_view b);
+
+// The simple case folding of one code point (itself when it has none).
+char32_t simpleCaseFold(char32_t codePoint);
+
+}  // namespace platform::text

@@ -1,0 +1,69 @@
+#include "player/pim/ContentLine.h"
+
+#include <algorithm>
+
+#include "player/ZqUtil.h"
+
+namespace {
+
+std::vector<std::string> SplitAt(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) break;
+    parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  parts.emplace_back(text.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+TContentLine::TContentLine(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) {
+    names_.emplace_back();
+    values_ = SplitAt(line, ';');
+    return;
+  }
+  names_ = SplitAt(UpperCaseAnsi(line.substr(0, colon)), ';');
+  values_ = SplitAt(line.substr(colon + 1), ';');
+}
+
+const std::string& TContentLine::Value(std::size_t index) const {
+  static const std::string kEmpty;
+  return index < values_.size() ? values_[index] : kEmpty;
+}
+
+bool TContentLine::ValueIs(std::size_t index, std::string_view word) const {
+  return UpperCaseAnsi(Value(index)) == UpperCaseAnsi(word);
+}
+
+bool TContentLine::HasParameter(std::string_view word) const {
+  const std::string upper = UpperCaseAnsi(word);
+  return std::find(names_.begin() + 1, names_.end(), upper) != names_.end();
+}
+
+bool TContentLine::IsQuotedPrintable() const {
+  return HasParameter("ENCODING=QUOTED-PRINTABLE") || HasParameter("QUOTED-PRINTABLE");
+}
+
+bool TContentLine::IsBase64() const { return HasParameter("ENCODING=BASE-64"); }

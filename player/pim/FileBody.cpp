@@ -1,0 +1,35 @@
+#include "player/pim/FileBody.h"
+
+#include "player/CheckedFileHeader.h"
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+
+TFileBody::TFileBody(std::span<const std::uint8_t> bytes, std::uint32_t count,
+                     std::uint16_t expectedSum)
+    : data_(bytes),
+      count_(count),
+      empty_(false),
+      valid_(ByteSum16(bytes.data(), bytes.size()) == expectedSum) {}
+
+void TFileBody::Unbind() {
+  data_ = {};
+  empty_ = true;
+}
+
+bool TFileBody::Read(std::uint64_t start, std::uint64_t length, std::string& target) const {
+  if (empty_ || start > data_.size() || length > data_.size() - start) return false;
+  target.assign(reinterpret_cast<const char*>(data_.data() + start), length);
+  return true;
+}
+
+std::string ReadFileImage(const std::string& fileName) {
+  platform::File file = platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
+                                             platform::Disposition::OpenExisting);
+  std::optional<std::string> image;
+  if (file.isOpen()) image = file.readAll();
+  if (!image) {
+    const platform::ErrorCode code = platform::lastError();
+    throw platform::EInOutError("File read error:" + std::to_string(code), code);
+  }
+  return std::move(*image);
+}

@@ -1,0 +1,66 @@
+#include "player/pim/PKG.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/FileSystem.h"
+#include "player/ZqUtil.h"
+
+TContactRecordHeader TContactRecordHeader::ReadFrom(const std::uint8_t* record) {
+  using namespace contact_record;
+  return {ReadU16(record + kMagic),      ReadU16(record + kIndex),     ReadU32(record + kNameLine),
+          ReadU32(record + kTelLine),    ReadU32(record + kTitleLine), ReadU32(record + kEmailLine),
+          ReadU32(record + kUrlLine),    ReadU32(record + kAdrLine)};
+}
+
+void TContactRecordHeader::WriteTo(std::uint8_t* record) const {
+  using namespace contact_record;
+  WriteU16(record + kMagic, magic);
+  WriteU16(record + kIndex, index);
+  WriteU32(record + kNameLine, nameLine);
+  WriteU32(record + kTelLine, telLine);
+  WriteU32(record + kTitleLine, titleLine);
+  WriteU32(record + kEmailLine, emailLine);
+  WriteU32(record + kUrlLine, urlLine);
+  WriteU32(record + kAdrLine, adrLine);
+  WriteU32(record + kReserved, 0);
+}
+
+std::array<std::uint8_t, contact_record::kHeaderSize> TContactRecordHeader::Bytes() const {
+  std::array<std::uint8_t, contact_record::kHeaderSize> bytes{};
+  WriteTo(bytes.data());
+  return bytes;
+}
+
+TPKG::TPKG(std::string rootPath, std::string fileName)
+    : rootPath_(std::move(rootPath)), fileName_(std::move(fileName)) {
+  fileExists_ = platform::fileExists(fileName_);
+  if (fileExists_) LoadImage(ReadFileImage(fileName_));
+}
+
+void TPKG::LoadImage(std::string image) {
+  fileSize_ = image.size();
+  valid_ = file_.Load(std::move(image), [](std::uint32_t, std::uint64_t size) {
+    return std::optional(size - checked_header::kSize);
+  });
+}
+
+void TPKG::InitEmpty() {
+  file_.Reset();
+  valid_ = true;
+}
+
+void TPKG::ReleaseImage() { file_.Release(); }
+
+bool TPKG::ReadRecord(std::uint64_t start, std::uint64_t length, std::string& target) const {
+  return file_.body().Read(start, length, target);
+}
+
+bool TPKG::Save(std::string image, std::uint32_t count) {
+  const std::uint64_t size = std::max<std::uint64_t>(image.size(), checked_header::kSize);
+  valid_ = true;
+  if (!file_.Save(fileName_, std::move(image), count)) return false;
+  fileExists_ = true;
+  fileSize_ = size;
+  return true;
+}

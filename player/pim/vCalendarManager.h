@@ -1,0 +1,91 @@
+#pragma once
+// The events of one vCalendar 1.0 file: read from and written to ".vcs"
+// text, and written as the device record the player stores. Events are held
+// in UTC and shown in local time; the shift is the time zone's base bias,
+// without daylight saving. Each event knows SUMMARY, DTSTART, DTEND,
+// LOCATION, PRIORITY and DESCRIPTION; to-do blocks are dropped.
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/LocalTime.h"
+#include "player/pim/ContentLine.h"
+
+// How an event writes its texts: as they stand, or quoted-printable with
+// soft line breaks.
+enum class TTextMode { Plain = 0, QuotedPrintable = 2 };
+
+class TvCalendarEvent {
+ public:
+  // An empty event: empty texts, priority 0, both times 2000-01-01 00:00:00 UTC.
+  TvCalendarEvent();
+  // Builds the event from the lines strictly between its BEGIN:VEVENT line
+  // and its END:VEVENT line.
+  TvCalendarEvent(const std::vector<TContentLine>& lines, std::size_t endIndex,
+                  std::size_t beginIndex);
+
+  std::string Summary;
+  std::string Location;
+  std::int32_t Priority = 0;
+  std::string Description;
+
+  // The times in and out in local time; held in UTC.
+  void SetStartTime(const platform::SystemTime& local);
+  void SetEndTime(const platform::SystemTime& local);
+  void GetStartTime(platform::SystemTime& local) const;
+  void GetEndTime(platform::SystemTime& local) const;
+  const platform::SystemTime& StartUtc() const { return start_; }
+  const platform::SystemTime& EndUtc() const { return end_; }
+
+  // Appends BEGIN:VEVENT, the times (UTC with "Z", or local), the texts,
+  // PRIORITY and END:VEVENT.
+  void Write(bool utc, TTextMode mode, std::vector<std::string>& lines) const;
+
+ private:
+  void ReadProperty(const std::vector<TContentLine>& lines, std::size_t index, std::size_t endIndex,
+                    bool& hasStart, bool& hasEnd);
+
+  int bias_;
+  platform::SystemTime start_{};
+  platform::SystemTime end_{};
+};
+
+class TvCalendarManager {
+ public:
+  TvCalendarManager() { Clear(); }
+
+  // Frees every event; version "1.0"; valid.
+  void Clear();
+  // Clears, then reads the stream from its position to its end. IsValid
+  // tells whether a BEGIN:VCALENDAR ... END:VCALENDAR pair was found.
+  void LoadFromStream(std::istream& stream);
+  // The ".vcs" form: times in UTC, texts quoted-printable, lines ending in CR LF.
+  void SaveToStream(std::ostream& stream) const;
+  // The device record of one event (local times, plain texts, every line
+  // followed by two zero bytes); empty when the index is not an event's.
+  void WriteEventRecord(std::size_t index, std::string& record) const;
+
+  // Appends an empty event; its index.
+  std::int32_t AddEvent();
+  std::size_t ItemCount() const { return events_.size(); }
+  // The event at the index, nullptr when there is none.
+  TvCalendarEvent* GetEvent(std::size_t index) const;
+  TvCalendarEvent* GetItem(std::size_t index) const { return GetEvent(index); }
+
+  bool IsValid() const { return valid_; }
+  const std::string& Version() const { return version_; }
+
+ private:
+  void Parse(const std::vector<TContentLine>& lines);
+  // The calendar's head lines, the given events and its END line.
+  std::vector<std::string> CalendarLines(const std::vector<const TvCalendarEvent*>& events,
+                                         bool utc, TTextMode mode) const;
+
+  std::string version_;
+  std::vector<std::unique_ptr<TvCalendarEvent>> events_;
+  bool valid_ = true;
+};

@@ -1,0 +1,284 @@
+#include "player/pim/vCardManager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "player/ZqUtil.h"
+#include "player/pim/ContentLine.h"
+
+namespace {
+
+// The property table; its order is the dispatch order.
+enum Property { kFN, kN, kADR, kTEL, kEMAIL, kTITLE, kROLE, kORG, kURL, kPropertyCount };
+constexpr std::array<std::string_view, kPropertyCount> kProperties = {
+    "FN", "N", "ADR", "TEL", "EMAIL", "TITLE", "ROLE", "ORG", "URL"};
+
+// A flag's parameter word as the player's software writes it, and the
+// standard spelling that other writers use, also accepted on reading.
+struct FlagWord {
+  std::string_view written;
+  std::string_view standard;
+};
+
+constexpr std::array<FlagWord, kAddressFlagCount> kAddressWords = {{
+    {"DOM", {}}, {"INTL", {}}, {"POSTAL", {}}, {"PARCEL", {}}, {"HOME", {}}, {"WORK", {}}}};
+
+constexpr std::array<FlagWord, kTelephoneFlagCount> kTelephoneWords = {{
+    {"PREF", {}}, {"WORK", {}}, {"HOME", {}}, {"VOICE", {}}, {"FAX", {}}, {"MSG", {}},
+    {"CELL", {}}, {"PAGER", {}}, {"BBS", {}}, {"MODEM", {}}, {"CAR", {}}, {"ISDN", {}},
+    {"VIODEO", "VIDEO"}}};
+
+constexpr std::array<FlagWord, kEMailFlagCount> kEMailWords = {{
+    {"AOL", {}}, {"APPLELINK", {}}, {"ATTMAIL", {}}, {"CIS", {}}, {"EWORD", "EWORLD"},
+    {"INTERNET", {}}, {"IBMMAIL", {}}, {"MCMAILE", "MCIMAIL"}, {"POWERSHARE", {}},
+    {"PRODIGY", {}}, {"TLX", {}}, {"X400", {}}}};
+
+// Lines no longer than these are a head without any value and are written
+// as empty lines ("ADR:" and seven ";", "TEL:", "EMAIL:").
+constexpr std::size_t kEmptyAddressLength = 11;
+constexpr std::size_t kEmptyTelephoneLength = 4;
+constexpr std::size_t kEmptyEMailLength = 6;
+
+template <std::size_t N>
+std::array<bool, N> ReadFlags(const TContentLine& line, const std::array<FlagWord, N>& words) {
+  std::array<bool, N> flags{};
+  for (std::size_t i = 0; i < N; ++i) {
+    flags[i] = line.HasParameter(words[i].written) ||
+               (!words[i].standard.empty() && line.HasParameter(words[i].standard));
+  }
+  return flags;
+}
+
+// "NAME;" and the set flag words each with ";", the last ";" made ":".
+template <std::size_t N>
+std::string FlagHead(std::string_view property, const std::array<bool, N>& flags,
+                     const std::array<FlagWord, N>& words) {
+  std::string head(property);
+  head += ';';
+  for (std::size_t i = 0; i < N; ++i) {
+    if (flags[i]) (head += words[i].written) += ';';
+  }
+  head.back() = ':';
+  return head;
+}
+
+// A quoted-printable value ends a line with "=" where it goes on in the next
+// line; those lines are joined before anything else, since the continuation
+// may hold any character. A continuation never swallows an END line.
+std::vector<std::string> JoinSoftLineBreaks(std::vector<std::string> lines) {
+  std::vector<std::string> joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = std::move(lines[i]);
+    if (TContentLine(line).IsQuotedPrintable()) {
+      while (!line.empty() && line.back() == '=' && i + 1 < lines.size() &&
+             TContentLine(lines[i + 1]).Name() != "END") {
+        line.pop_back();
+        line += lines[++i];
+      }
+    }
+    joined.push_back(std::move(line));
+  }
+  return joined;
+}
+
+// Empty lines go; a line beginning with blanks or tabs loses them and stays
+// a line of its own (folded lines are not joined), or goes when nothing is left.
+std::vector<TContentLine> UnfoldAndSplit(const std::vector<std::string>& lines) {
+  std::vector<TContentLine> result;
+  for (const std::string& line : lines) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    result.emplace_back(std::string_view(line).substr(start));
+  }
+  return result;
+}
+
+// The value at the index, decoded when the line is quoted-printable.
+std::string ValueOf(const TContentLine& line, std::size_t index) {
+  return line.IsQuotedPrintable() ? DecodeHexEscapes(line.Value(index)) : line.Value(index);
+}
+
+std::string Prefixed(std::string_view prefix, const std::string& value) {
+  return value.empty() ? std::string() : std::string(prefix) + value;
+}
+
+}  // namespace
+
+void TvCardManager::Clear() {
+  organizational_ = {};
+  telecom_ = {};
+  delivery_ = {};
+  identification_ = {};
+  explanatory_ = {};
+  valid_ = true;
+}
+
+void TvCardManager::LoadFromStream(std::istream& stream) {
+  Clear();
+  valid_ = false;
+  stream.clear();
+  stream.seekg(0);
+  const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  if (!text.empty()) Decode(SplitTextLines(text));
+}
+
+void TvCardManager::Decode(std::vector<std::string> rawLines) {
+  const std::vector<TContentLine> lines = UnfoldAndSplit(JoinSoftLineBreaks(std::move(rawLines)));
+  const auto isMark = [](std::string_view mark) {
+    return [mark](const TContentLine& line) { return line.Name() == mark && line.ValueIs(0, "VCARD"); };
+  };
+  const auto begin = std::find_if(lines.begin(), lines.end(), isMark("BEGIN"));
+  if (begin == lines.end()) return;
+  const auto end = std::find_if(begin + 1, lines.end(), isMark("END"));
+  if (end == lines.end()) return;
+  valid_ = true;
+
+  for (auto line = begin + 1; line != end; ++line) {
+    const auto property = std::find(kProperties.begin(), kProperties.end(), line->Name());
+    const auto value = [&line](std::size_t index) { return ValueOf(*line, index); };
+    switch (property - kProperties.begin()) {
+      case kFN:
+        identification_.formattedName = value(0);
+        break;
+      case kN:
+        identification_ = {identification_.formattedName, value(0), value(1), value(2), value(3),
+                           value(4)};
+        break;
+      case kADR:
+        delivery_.addresses.push_back({ReadFlags(*line, kAddressWords), value(0), value(1),
+                                       value(2), value(3), value(4), value(5), value(6)});
+        break;
+      case kTEL:
+        telecom_.telephones.push_back({ReadFlags(*line, kTelephoneWords), value(0)});
+        break;
+      case kEMAIL:
+        telecom_.emails.push_back({ReadFlags(*line, kEMailWords), value(0)});
+        break;
+      case kTITLE:
+        organizational_.title = value(0);
+        break;
+      case kROLE:
+        organizational_.role = value(0);
+        break;
+      case kORG:
+        organizational_.orgName = value(0);
+        organizational_.orgUnit = value(1);
+        break;
+      case kURL:
+        explanatory_.url = value(0);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+std::vector<std::string> TvCardManager::Encode() {
+  // Each offset is the byte count of the lines before it, each counted with
+  // the two zero bytes that end it in the device record.
+  offsets_ = {};
+  std::vector<std::string> lines;
+  std::uint32_t bytes = 0;
+  const auto add = [&](std::string line) {
+    bytes += static_cast<std::uint32_t>(line.size());
+    lines.push_back(std::move(line));
+  };
+  const auto here = [&] { return bytes + 2 * static_cast<std::uint32_t>(lines.size()); };
+  const auto addUnlessBare = [&](std::string line, std::size_t bareLength) {
+    add(line.size() <= bareLength ? std::string() : std::move(line));
+  };
+
+  add("BEGIN:VCARD");
+  add(Prefixed("FN:", identification_.formattedName));
+  offsets_.nameLine = here();
+  add("N:" + identification_.familyName + ";" + identification_.givenName + ";" +
+      identification_.additionalNames + ";" + identification_.namePrefix + ";" +
+      identification_.nameSuffix);
+  if (!delivery_.addresses.empty()) offsets_.adrLine = here();
+  for (const TAddress& a : delivery_.addresses) {
+    std::string line = FlagHead("ADR", a.flags, kAddressWords);
+    for (const std::string* part : {&a.postOfficeBox, &a.extendedAddress, &a.street, &a.locality,
+                                    &a.region, &a.postalCode, &a.country}) {
+      (line += *part) += ';';
+    }
+    addUnlessBare(std::move(line), kEmptyAddressLength);
+  }
+  if (!telecom_.telephones.empty()) offsets_.telLine = here();
+  for (const TTelephone& t : telecom_.telephones) {
+    addUnlessBare(FlagHead("TEL", t.flags, kTelephoneWords) + t.number, kEmptyTelephoneLength);
+  }
+  if (!telecom_.emails.empty()) offsets_.emailLine = here();
+  for (const TElectronicMail& m : telecom_.emails) {
+    addUnlessBare(FlagHead("EMAIL", m.flags, kEMailWords) + m.address, kEmptyEMailLength);
+  }
+  offsets_.titleLine = here();
+  add(Prefixed("TITLE:", organizational_.title));
+  add(Prefixed("ROLE:", organizational_.role));
+  const bool hasOrg = !organizational_.orgName.empty() || !organizational_.orgUnit.empty();
+  add(hasOrg ? "ORG:" + organizational_.orgName + ";" + organizational_.orgUnit : std::string());
+  offsets_.urlLine = here();
+  add(Prefixed("URL:", explanatory_.url));
+  add("END:VCARD");
+  return lines;
+}
+
+void TvCardManager::SaveToStream(std::ostream& stream) {
+  for (const std::string& line : Encode()) stream << line << "\r\n";
+}
+
+void TvCardManager::BuildDeviceRecord(TContactRecordHeader& header, std::string& text) {
+  const std::vector<std::string> lines = Encode();
+  header.magic = contact_record::kMagicValue;
+  header.nameLine = contact_record::kHeaderSize + offsets_.nameLine;
+  header.telLine = contact_record::kHeaderSize + offsets_.telLine;
+  header.titleLine = contact_record::kHeaderSize + offsets_.titleLine;
+  header.emailLine = contact_record::kHeaderSize + offsets_.emailLine;
+  header.urlLine = contact_record::kHeaderSize + offsets_.urlLine;
+  header.adrLine = contact_record::kHeaderSize + offsets_.adrLine;
+  text.clear();
+  for (const std::string& line : lines) (text += line).append(2, '\0');
+}
+
+std::string TvCardManager::GetDisplayName() const {
+  if (!identification_.formattedName.empty()) return identification_.formattedName;
+  return identification_.familyName + " " + identification_.givenName;
+}
+
+namespace {
+
+template <class Record>
+bool CopyOut(const std::vector<Record>& list, std::int32_t index, Record& record) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
+  record = list[index];
+  return true;
+}
+
+template <class Record>
+bool CopyIn(std::vector<Record>& list, std::int32_t index, const Record& record) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
+  list[index] = record;
+  return true;
+}
+
+}  // namespace
+
+bool TvCardManager::GetAddress(std::int32_t index, TAddress& address) const {
+  return CopyOut(delivery_.addresses, index, address);
+}
+bool TvCardManager::GetTelephone(std::int32_t index, TTelephone& telephone) const {
+  return CopyOut(telecom_.telephones, index, telephone);
+}
+bool TvCardManager::GetEMail(std::int32_t index, TElectronicMail& mail) const {
+  return CopyOut(telecom_.emails, index, mail);
+}
+bool TvCardManager::SetAddress(std::int32_t index, const TAddress& address) {
+  return CopyIn(delivery_.addresses, index, address);
+}
+bool TvCardManager::SetTelephone(std::int32_t index, const TTelephone& telephone) {
+  return CopyIn(telecom_.telephones, index, telephone);
+}
+bool TvCardManager::SetEMail(std::int32_t index, const TElectronicMail& mail) {
+  return CopyIn(telecom_.emails, index, mail);
+}

@@ -1,0 +1,165 @@
+#pragma once
+// One contact and its three forms: the vCard text of a ".vcf" file (read and
+// written), the device record stored in VCARD.PKG (written) and the accessors
+// of the contact edit dialog. Nine properties are known: FN, N, ADR, TEL,
+// EMAIL, TITLE, ROLE, ORG and URL; everything else in a vCard is dropped.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "player/pim/PKG.h"
+
+enum TAddressFlag { kAdrDom, kAdrIntl, kAdrPostal, kAdrParcel, kAdrHome, kAdrWork, kAddressFlagCount };
+
+enum TTelephoneFlag {
+  kTelPref, kTelWork, kTelHome, kTelVoice, kTelFax, kTelMsg, kTelCell,
+  kTelPager, kTelBbs, kTelModem, kTelCar, kTelIsdn, kTelVideo, kTelephoneFlagCount
+};
+
+enum TEMailFlag {
+  kMailAol, kMailAppleLink, kMailAttMail, kMailCis, kMailEWorld, kMailInternet,
+  kMailIbmMail, kMailMciMail, kMailPowerShare, kMailProdigy, kMailTlx, kMailX400, kEMailFlagCount
+};
+
+struct TAddress {
+  std::array<bool, kAddressFlagCount> flags{};
+  std::string postOfficeBox;
+  std::string extendedAddress;
+  std::string street;
+  std::string locality;
+  std::string region;
+  std::string postalCode;
+  std::string country;
+  bool operator==(const TAddress&) const = default;
+};
+
+struct TTelephone {
+  std::array<bool, kTelephoneFlagCount> flags{};
+  std::string number;
+  bool operator==(const TTelephone&) const = default;
+};
+
+struct TElectronicMail {
+  std::array<bool, kEMailFlagCount> flags{};
+  std::string address;
+  bool operator==(const TElectronicMail&) const = default;
+};
+
+// FN and the five components of N, in their order.
+struct TIdentification {
+  std::string formattedName;
+  std::string familyName;
+  std::string givenName;
+  std::string additionalNames;
+  std::string namePrefix;
+  std::string nameSuffix;
+};
+
+// The two components of ORG, TITLE and ROLE.
+struct TOrganizational {
+  std::string orgName;
+  std::string orgUnit;
+  std::string title;
+  std::string role;
+};
+
+struct TDeliveryAddressing {
+  std::vector<TAddress> addresses;
+};
+
+struct TTelecommunications {
+  std::vector<TTelephone> telephones;
+  std::vector<TElectronicMail> emails;
+};
+
+struct TExplanatory {
+  std::string url;
+};
+
+// Where the writer put the lines that the player's firmware jumps to: byte
+// offsets within the record's text, 0 (the BEGIN line) for a kind the
+// contact lacks.
+struct TvCardLineOffsets {
+  std::uint32_t nameLine = 0;
+  std::uint32_t telLine = 0;
+  std::uint32_t titleLine = 0;
+  std::uint32_t emailLine = 0;
+  std::uint32_t adrLine = 0;
+  std::uint32_t urlLine = 0;
+};
+
+class TvCardManager {
+ public:
+  // Clears the contact and reads the first vCard of the whole stream (from
+  // position 0). IsValid tells whether a BEGIN:VCARD ... END:VCARD pair was
+  // found.
+  void LoadFromStream(std::istream& stream);
+  // Writes the ".vcf" form at the stream's position, lines ending in CR LF.
+  void SaveToStream(std::ostream& stream);
+  // Encodes the contact as the player stores it: the record header's magic
+  // and six line offsets (its index is the store's), and the text with every
+  // line followed by two zero bytes.
+  void BuildDeviceRecord(TContactRecordHeader& header, std::string& text);
+  // Empties every field and list; valid.
+  void Clear();
+
+  bool IsValid() const { return valid_; }
+  const TvCardLineOffsets& LineOffsets() const { return offsets_; }
+
+  // The formatted name, else family and given name joined by a blank.
+  std::string GetDisplayName() const;
+  std::string GetFormattedName() const { return identification_.formattedName; }
+  void SetFormattedName(std::string value) { identification_.formattedName = std::move(value); }
+  std::string GetFamilyName() const { return identification_.familyName; }
+  void SetFamilyName(std::string value) { identification_.familyName = std::move(value); }
+  std::string GetGivenName() const { return identification_.givenName; }
+  void SetGivenName(std::string value) { identification_.givenName = std::move(value); }
+  std::string GetAdditionalNames() const { return identification_.additionalNames; }
+  void SetAdditionalNames(std::string value) { identification_.additionalNames = std::move(value); }
+  std::string GetNamePrefix() const { return identification_.namePrefix; }
+  void SetNamePrefix(std::string value) { identification_.namePrefix = std::move(value); }
+  std::string GetNameSuffix() const { return identification_.nameSuffix; }
+  void SetNameSuffix(std::string value) { identification_.nameSuffix = std::move(value); }
+  std::string GetTitle() const { return organizational_.title; }
+  void SetTitle(std::string value) { organizational_.title = std::move(value); }
+  std::string GetRole() const { return organizational_.role; }
+  void SetRole(std::string value) { organizational_.role = std::move(value); }
+  std::string GetOrgName() const { return organizational_.orgName; }
+  void SetOrgName(std::string value) { organizational_.orgName = std::move(value); }
+  std::string GetOrgUnit() const { return organizational_.orgUnit; }
+  void SetOrgUnit(std::string value) { organizational_.orgUnit = std::move(value); }
+  std::string GetURL() const { return explanatory_.url; }
+  void SetURL(std::string value) { explanatory_.url = std::move(value); }
+
+  void AddAddress(const TAddress& address) { delivery_.addresses.push_back(address); }
+  void AddTelephone(const TTelephone& telephone) { telecom_.telephones.push_back(telephone); }
+  void AddEMail(const TElectronicMail& mail) { telecom_.emails.push_back(mail); }
+  std::int32_t AddressCount() const { return static_cast<std::int32_t>(delivery_.addresses.size()); }
+  std::int32_t TelephoneCount() const { return static_cast<std::int32_t>(telecom_.telephones.size()); }
+  std::int32_t EMailCount() const { return static_cast<std::int32_t>(telecom_.emails.size()); }
+  // Copy out or overwrite the record at the index; False, leaving everything
+  // as it was, when the index is outside the list.
+  bool GetAddress(std::int32_t index, TAddress& address) const;
+  bool GetTelephone(std::int32_t index, TTelephone& telephone) const;
+  bool GetEMail(std::int32_t index, TElectronicMail& mail) const;
+  bool SetAddress(std::int32_t index, const TAddress& address);
+  bool SetTelephone(std::int32_t index, const TTelephone& telephone);
+  bool SetEMail(std::int32_t index, const TElectronicMail& mail);
+
+ private:
+  void Decode(std::vector<std::string> lines);
+  // The encoded lines; records the line offsets on the way.
+  std::vector<std::string> Encode();
+
+  bool valid_ = true;
+  TOrganizational organizational_;
+  TTelecommunications telecom_;
+  TDeliveryAddressing delivery_;
+  TIdentification identification_;
+  TExplanatory explanatory_;
+  TvCardLineOffsets offsets_;
+};

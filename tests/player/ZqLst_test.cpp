@@ -1,0 +1,176 @@
+#include "player/db/ZqLst.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "tests/support/SimPlayer.h"
+
+namespace {
+
+void PutU16(std::string& image, std::size_t at, unsigned value) {
+  image[at] = static_cast<char>(value & 0xFF);
+  image[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+unsigned Sum(const std::string& image, std::size_t from, std::size_t to) {
+  unsigned sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += static_cast<unsigned char>(image[i]);
+  return sum & 0xFFFF;
+}
+// Count at 0, body sum over [512, bodyEnd) at 16, header sum at 24.
+void Seal(std::string& image, std::uint32_t count, std::size_t bodyEnd) {
+  PutU16(image, 0, count & 0xFFFF);
+  PutU16(image, 2, count >> 16);
+  PutU16(image, 16, Sum(image, 512, bodyEnd));
+  PutU16(image, 24, 0);
+  PutU16(image, 24, (Sum(image, 0, 24) + Sum(image, 26, 512)) & 0xFFFF);
+}
+
+const std::string kName70(70, 'n');
+
+// "Fm Recorded", a four-byte name and a 70-byte name, by hand.
+std::string GoldenImage() {
+  std::string image(512 + 3 * 64, '\0');
+  image.replace(512, 11, "Fm Recorded");
+  image.replace(512 + 64, 4, "Jazz");
+  image.replace(512 + 128, 64, kName70.substr(0, 64));
+  Seal(image, 3, image.size());
+  return image;
+}
+
+class ZqLstTest : public ::testing::Test {
+ protected:
+  sim::Machine machine;
+  const std::string root = machine.addPlayer('E');
+  const std::string listFile = root + "MYMUSIC\\DB\\MyCol.lst";
+  const std::string hostListFile = machine.hostRoot('E') + "/MYMUSIC/DB/MyCol.lst";
+
+  std::unique_ptr<TZqLst> Open(std::uint16_t maxEntries = 5000) {
+    return std::make_unique<TZqLst>(listFile, maxEntries);
+  }
+  void WriteHost(const std::string& bytes) const {
+    std::ofstream(hostListFile, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string ReadHost(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(ZqLstTest, SavesAndLoadsTheHandBuiltImage) {
+  {
+    auto list = Open();
+    EXPECT_TRUE(list->IsLoaded());  // a new list
+    EXPECT_FALSE(list->FileExisted());
+    list->Add("Fm Recorded");
+    list->Add("Jazz");
+    list->Add(kName70);
+    EXPECT_EQ(list->GetName(2), kName70);  // kept whole until saved
+    ASSERT_TRUE(list->Save());
+    EXPECT_EQ(platform::fileAttributes(listFile), platform::kAttrReadOnly | platform::kAttrHidden);
+  }
+  EXPECT_EQ(ReadHost(hostListFile), GoldenImage());
+  auto list = Open();
+  EXPECT_TRUE(list->IsLoaded());
+  ASSERT_EQ(list->GetCount(), 3);
+  EXPECT_EQ(list->GetName(0), "Fm Recorded");
+  EXPECT_EQ(list->GetName(1), "Jazz");
+  EXPECT_EQ(list->GetName(2), kName70.substr(0, 64));
+  EXPECT_EQ(list->GetName(3), "");
+  EXPECT_EQ(platform::fileAttributes(listFile), platform::kAttrReadOnly);  // set when loaded
+}
+
+TEST_F(ZqLstTest, AnEmptyListIsAHeaderOfZeros) {
+  Open()->Save();
+  EXPECT_EQ(ReadHost(hostListFile), std::string(512, '\0'));
+  auto list = Open();
+  EXPECT_TRUE(list->IsLoaded());
+  EXPECT_EQ(list->GetCount(), 0);
+}
+
+TEST_F(ZqLstTest, NamesAreCutOnCharacterBoundaries) {
+  machine.setCodePage(932);
+  {
+    auto list = Open();
+    list->Add(std::string(63, 'a') + "\x82\xA0");
+    list->Save();
+  }
+  EXPECT_EQ(Open()->GetName(0), std::string(63, 'a'));
+}
+
+TEST_F(ZqLstTest, EditsByIndex) {
+  auto list = Open(2);
+  EXPECT_EQ(list->Delete(0), -1);
+  EXPECT_EQ(list->Add("A"), 1);
+  EXPECT_EQ(list->Add("B"), 2);
+  EXPECT_EQ(list->Add("C"), -1);
+  list->SetName(1, "b");
+  list->SetName(2, "none");
+  list->SetName(-1, "none");
+  EXPECT_EQ(list->Delete(2), -1);
+  EXPECT_EQ(list->Delete(0), 1);
+  EXPECT_EQ(list->GetName(0), "b");
+  list->Clear();
+  EXPECT_EQ(list->GetCount(), 0);
+}
+
+TEST_F(ZqLstTest, DamagedFilesOpenEmptyAndNotLoaded) {
+  const std::string golden = GoldenImage();
+  std::string twoOfThree = golden.substr(0, 512 + 128);
+  Seal(twoOfThree, 3, twoOfThree.size());
+  std::string badHeader = golden;
+  badHeader[100] = 7;
+  std::string badBody = golden;
+  badBody[520] ^= 1;
+  std::string huge = golden;
+  Seal(huge, 0x10000, 512);
+  std::string wraps = golden;
+  Seal(wraps, 0xFFFFFFFF, 512);
+  const std::pair<const char*, std::string> rows[] = {
+      {"empty file", ""},          {"100 bytes", golden.substr(0, 100)},
+      {"count 3, two names", twoOfThree}, {"header sum", badHeader},
+      {"body sum", badBody},       {"count 65536", huge},
+      {"count 2^32-1", wraps},
+  };
+  for (const auto& [what, image] : rows) {
+    SCOPED_TRACE(what);
+    WriteHost(image);
+    auto list = Open();
+    EXPECT_FALSE(list->IsLoaded());
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_FALSE(TZqLst::ParseImage(image).has_value());
+  }
+}
+
+TEST_F(ZqLstTest, HoldsTheFileExclusively) {
+  WriteHost(GoldenImage());
+  {
+    auto list = Open();
+    EXPECT_TRUE(list->FileExisted());
+    const auto other = [&] {
+      return platform::File::open(listFile, platform::kAccessRead, platform::kShareReadWrite,
+                                  platform::Disposition::OpenExisting);
+    };
+    EXPECT_FALSE(other().isOpen());
+    try {
+      Open();
+      ADD_FAILURE() << "a held list opened twice";
+    } catch (const platform::EAssertionFailed& e) {
+      EXPECT_THAT(e.what(), ::testing::StartsWith("FileCreate error:32"));
+    }
+    list->Save();
+    EXPECT_FALSE(other().isOpen());
+  }
+  EXPECT_EQ(ReadHost(hostListFile + ".bak"), GoldenImage());
+  EXPECT_THROW(TZqLst("", 10), platform::EAssertionFailed);
+}
+
+}  // namespace

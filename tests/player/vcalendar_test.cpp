@@ -1,0 +1,332 @@
+// The vCalendar codec and its time-zone arithmetic.
+#include "player/pim/vCalendarManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "player/pim/TimeOp.h"
+#include "tests/support/DebianPython.h"
+
+namespace {
+
+// Eight hours east of UTC, no daylight saving: a base bias of -480.
+constexpr const char* kEastZone = "CST-8";
+// Five hours west of UTC: a base bias of +300.
+constexpr const char* kWestZone = "EST5";
+
+void UseZone(const char* zone) {
+  ::setenv("TZ", zone, 1);
+  ::tzset();
+}
+
+std::string TimeText(const platform::SystemTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+platform::SystemTime Time(int year, int month, int day, int hour, int minute, int second = 0) {
+  return {year, month, 0, day, hour, minute, second, 0};
+}
+
+std::string Describe(const TvCalendarEvent& e) {
+  return e.Summary + "|" + e.Location + "|" + e.Description + "|" + std::to_string(e.Priority) +
+         "|" + TimeText(e.StartUtc()) + "|" + TimeText(e.EndUtc());
+}
+
+std::string Describe(const TvCalendarManager& calendar) {
+  std::string text = calendar.IsValid() ? "valid " + calendar.Version() : "invalid";
+  for (std::size_t i = 0; i < calendar.ItemCount(); ++i) text += "\n" + Describe(*calendar.GetEvent(i));
+  return text;
+}
+
+void Read(TvCalendarManager& calendar, const std::string& text) {
+  std::istringstream stream(text);
+  calendar.LoadFromStream(stream);
+}
+
+std::string Calendar(const std::string& body) {
+  return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+std::string Event(const std::string& lines) {
+  return Calendar("BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n");
+}
+
+class vCalendarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UseZone(kEastZone); }
+};
+
+TEST_F(vCalendarTest, ParseTable) {
+  const std::string times = "DTSTART:20240229T235000Z\r\nDTEND:20240301T000000Z\r\n";
+  const std::string utc = "|2024-02-29 23:50:00|2024-03-01 00:00:00";
+  const std::string fallback = "|1999-12-31 16:00:00|1999-12-31 16:00:00";  // 2000-01-01 local
+  struct Row {
+    const char* what;
+    std::string text;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"local time shifted by the bias", Event("DTSTART:20240229T235000\r\nDTEND:20240301T075959\r\n"),
+       "valid 1.0\n|||0|2024-02-29 15:50:00|2024-02-29 23:59:59"},
+      {"a Z time as it stands", Event(times), "valid 1.0\n|||0" + utc},
+      {"date alone", Event("DTSTART:20240101\r\nDTEND:20240101T000000Z\r\n"),
+       "valid 1.0\n|||0|1999-12-31 16:00:00|2024-01-01 00:00:00"},
+      {"month 13, day 30 of February, hour 24",
+       Event("DTSTART:20241301T000000Z\r\nDTEND:20230229T120000\r\nDTEND:20240101T240000\r\n"),
+       "valid 1.0\n|||0|2000-01-01 00:00:00|1999-12-31 16:00:00"},
+      {"signs and blanks are not digits", Event("DTSTART:2024+101T000000Z\r\nDTEND:2024010 T000000Z\r\n"),
+       "valid 1.0\n|||0|2000-01-01 00:00:00|2000-01-01 00:00:00"},
+      {"every fourth year is a leap year", Event("DTSTART:21000229T120000Z\r\nDTEND:21000229T120000Z\r\n"),
+       "valid 1.0\n|||0|2100-02-29 12:00:00|2100-02-29 12:00:00"},
+      {"missing times", Event(""), "valid 1.0\n|||0" + fallback},
+      {"folded plain time", Event("DTSTART:20240229\r\n T235000Z\r\nDTEND:20240301T000000Z\r\n"),
+       "valid 1.0\n|||0" + utc},
+      {"quoted-printable text with a soft break",
+       Event(times + "SUMMARY;ENCODING=QUOTED-PRINTABLE:Hello=\r\n W=3Arld\r\n"),
+       "valid 1.0\nHello W:rld|||0" + utc},
+      {"a continuation holding : keeps only what follows it",
+       Event(times + "SUMMARY;ENCODING=QUOTED-PRINTABLE:Hello=\r\n Wor:ld\r\n"),
+       "valid 1.0\nHellold|||0" + utc},
+      {"a soft break never reaches past END:VEVENT",
+       Event(times + "LOCATION;ENCODING=QUOTED-PRINTABLE:abc=\r\n"), "valid 1.0\n|abc||0" + utc},
+      {"plain texts, folded, cut at ;",
+       Event(times + "SUMMARY:Lunch\r\n\twith Bob\r\nLOCATION:a;b\r\nDESCRIPTION:x\r\n"),
+       "valid 1.0\nLunchwith Bob|a|x|0" + utc},
+      {"base-64 text stays empty", Event(times + "SUMMARY;ENCODING=BASE-64:QUJD\r\n"),
+       "valid 1.0\n|||0" + utc},
+      {"priority", Event(times + "PRIORITY:3\r\n"), "valid 1.0\n|||3" + utc},
+      {"priority that is not a number", Event(times + "PRIORITY:high\r\n"), "valid 1.0\n|||0" + utc},
+      {"later lines replace, names ignore case and leading blanks",
+       Event(times + "summary:a\r\n  SUMMARY:b\r\n"), "valid 1.0\nb|||0" + utc},
+      {"an alarm inside the event",
+       Event(times + "SUMMARY:s\r\nBEGIN:VALARM\r\nDESCRIPTION:ring\r\nEND:VALARM\r\n"),
+       "valid 1.0\ns|||0" + utc},
+      {"to-do between two events",
+       Calendar("BEGIN:VEVENT\r\nSUMMARY:one\r\n" + times + "END:VEVENT\r\nBEGIN:VTODO\r\nSUMMARY:t\r\n"
+                "END:VTODO\r\nBEGIN:VTIMEZONE\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nSUMMARY:two\r\n" +
+                times + "END:VEVENT\r\n"),
+       "valid 1.0\none|||0" + utc + "\ntwo|||0" + utc},
+      {"nested event ends the scan",
+       Calendar("BEGIN:VEVENT\r\nSUMMARY:one\r\n" + times + "END:VEVENT\r\nBEGIN:VEVENT\r\n"
+                "BEGIN:VEVENT\r\nEND:VEVENT\r\nEND:VEVENT\r\n"),
+       "valid 1.0\none|||0" + utc},
+      {"END of another type ends the scan",
+       Calendar("BEGIN:VEVENT\r\nEND:VTODO\r\nEND:VEVENT\r\n"), "valid 1.0"},
+      {"END with no block open", Calendar("END:VEVENT\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\n"), "valid 1.0"},
+      {"version", "BEGIN:VCALENDAR\nVERSION:2.0\nVERSION:3\nEND:VCALENDAR\n", "valid 2.0"},
+      {"no calendar", "BEGIN:VEVENT\r\nEND:VEVENT\r\n", "invalid"},
+      {"no END:VCALENDAR", "BEGIN:VCALENDAR\rBEGIN:VEVENT\rEND:VEVENT\r", "invalid"},
+  };
+  for (const Row& row : rows) {
+    TvCalendarManager calendar;
+    Read(calendar, row.text);
+    EXPECT_EQ(Describe(calendar), row.expected) << row.what;
+  }
+}
+
+TEST_F(vCalendarTest, ReadsFromTheStreamPosition) {
+  TvCalendarManager calendar;
+  std::istringstream stream("junk" + Event("SUMMARY:x\r\n"));
+  stream.seekg(4);
+  calendar.LoadFromStream(stream);
+  ASSERT_EQ(calendar.ItemCount(), 1u);
+  Read(calendar, "nothing");
+  EXPECT_EQ(calendar.ItemCount(), 0u);
+  EXPECT_EQ(calendar.GetEvent(0), nullptr);
+}
+
+TEST_F(vCalendarTest, LocalTimesInAndOut) {
+  TvCalendarManager calendar;
+  TvCalendarEvent& event = *calendar.GetEvent(calendar.AddEvent());
+  EXPECT_EQ(TimeText(event.StartUtc()), "2000-01-01 00:00:00");
+  event.SetStartTime(Time(2024, 1, 1, 5, 0));
+  EXPECT_EQ(TimeText(event.StartUtc()), "2023-12-31 21:00:00");
+  platform::SystemTime local;
+  event.GetStartTime(local);
+  EXPECT_EQ(TimeText(local), "2024-01-01 05:00:00");
+  EXPECT_EQ(local.dayOfWeek, 1);  // a Monday
+
+  UseZone(kWestZone);
+  TvCalendarEvent west;
+  west.SetEndTime(Time(2023, 12, 31, 22, 0));
+  EXPECT_EQ(TimeText(west.EndUtc()), "2024-01-01 03:00:00");
+  west.GetEndTime(local);
+  EXPECT_EQ(TimeText(local), "2023-12-31 22:00:00");
+}
+
+TEST(TimeOp, Table) {
+  struct Row {
+    platform::SystemTime from;
+    int minutes;
+    std::string expected;
+    int dayOfWeek;
+  };
+  const Row rows[] = {
+      {Time(2100, 2, 28, 23, 30), 60, "2100-02-29 00:30:00", 1},
+      {Time(2023, 12, 31, 22, 0), 300, "2024-01-01 03:00:00", 1},
+      {Time(2024, 3, 1, 0, 10), -30, "2024-02-29 23:40:00", 4},
+      {Time(2023, 3, 1, 0, 10), -30, "2023-02-28 23:40:00", 2},
+      {Time(2024, 1, 1, 0, 0, 59), -1, "2023-12-31 23:59:59", 0},
+      {Time(2024, 4, 30, 23, 59), 1, "2024-05-01 00:00:00", 3},
+      {Time(2024, 1, 31, 12, 0), 30 * 1440, "2024-03-01 12:00:00", 5},
+      {Time(2024, 3, 1, 12, 0), -30 * 1440, "2024-01-31 12:00:00", 3},
+      {Time(1900, 2, 28, 23, 0), 60, "1900-02-29 00:00:00", 4},
+      {Time(2024, 6, 15, 10, 0), -480, "2024-06-15 02:00:00", 6},
+      {Time(2024, 6, 15, 10, 0), 0, "2024-06-15 10:00:00", 6},
+  };
+  for (const Row& row : rows) {
+    TTimeOp op(row.from);
+    op.AddMinutes(row.minutes);
+    EXPECT_EQ(TimeText(op.Time()), row.expected) << TimeText(row.from) << " + " << row.minutes;
+    EXPECT_EQ(op.Time().dayOfWeek, row.dayOfWeek) << row.expected;
+    EXPECT_EQ(op.Time().milliseconds, 0);
+    TTimeOp back(op.Time());
+    back.SubtractMinutes(row.minutes);
+    EXPECT_EQ(TimeText(back.Time()), TimeText(row.from)) << row.expected;
+  }
+}
+
+TEST(TimeOp, MonthTableAndDatesOutsideIt) {
+  EXPECT_EQ(TTimeOp::DaysInMonth(2100, 2), 29);
+  EXPECT_EQ(TTimeOp::DaysInMonth(2023, 2), 28);
+  EXPECT_EQ(TTimeOp::DaysInMonth(2023, 12), 31);
+  EXPECT_EQ(TTimeOp::DaysInMonth(2023, 0), 0);
+  EXPECT_EQ(TTimeOp::DaysInMonth(2023, 13), 0);
+  // Nonsense in, something within the calendar out, and never a read
+  // outside the month table.
+  for (const platform::SystemTime& t : {Time(2024, 0, 0, 0, 0), Time(2024, 13, 40, 30, 99),
+                                        Time(-5, -3, -1, -1, -1)}) {
+    TTimeOp op(t);
+    op.AddMinutes(3 * 1440);
+    op.SubtractMinutes(70 * 1440);
+    EXPECT_GE(op.Time().month, 1);
+    EXPECT_LE(op.Time().month, 12);
+  }
+}
+
+TEST_F(vCalendarTest, WritesTheCalendarFile) {
+  TvCalendarManager calendar;
+  Read(calendar, Event("DTSTART:20240229T235000\r\nDTEND:20240301T010000\r\nSUMMARY:Plan: a;b\r\n"
+                       "LOCATION:Room=1\r\nPRIORITY:2\r\n"));
+  calendar.GetEvent(0)->Summary = "Plan: a;b";
+  std::ostringstream out;
+  calendar.SaveToStream(out);
+  EXPECT_EQ(out.str(),
+            "BEGIN:VCALENDAR\r\nPRODID:TAVRO_ZQ_JUKEBOX\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+            "DTSTART:20240229T155000Z\r\nDTEND:20240229T170000Z\r\n"
+            "LOCATION;ENCODING=QUOTED-PRINTABLE:Room=3D1\r\n"
+            "SUMMARY;ENCODING=QUOTED-PRINTABLE:Plan=3A a=3Bb\r\n"
+            "PRIORITY:2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+TEST_F(vCalendarTest, QuotedPrintableLinesFoldAt76) {
+  TvCalendarEvent event;
+  event.Summary = std::string(100, 'a');
+  std::vector<std::string> lines;
+  event.Write(true, TTextMode::QuotedPrintable, lines);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[3].size(), 76u);
+  EXPECT_EQ(lines[3], "SUMMARY;ENCODING=QUOTED-PRINTABLE:" + std::string(41, 'a') + "=");
+  EXPECT_EQ(lines[4], std::string(59, 'a'));
+  EXPECT_EQ(lines[5], "PRIORITY:0");
+}
+
+TEST_F(vCalendarTest, DeviceRecordInLocalTimeAndPlainText) {
+  TvCalendarManager calendar;
+  Read(calendar, Event("DTSTART:20240229T235000\r\nDTEND:20240301T000000\r\nSUMMARY:Meet\r\n"));
+  std::string record = "old";
+  calendar.WriteEventRecord(0, record);
+  const std::string z(2, '\0');
+  EXPECT_EQ(record, "BEGIN:VCALENDAR" + z + "PRODID:TAVRO_ZQ_JUKEBOX" + z + "VERSION:1.0" + z +
+                        "BEGIN:VEVENT" + z + "DTSTART:20240229T235000" + z +
+                        "DTEND:20240301T000000" + z + "SUMMARY:Meet" + z + "PRIORITY:0" + z +
+                        "END:VEVENT" + z + "END:VCALENDAR" + z);
+  calendar.WriteEventRecord(1, record);
+  EXPECT_EQ(record, "");
+}
+
+// Any text survives the ".vcs" file: soft breaks, escapes and folding land
+// anywhere in it as its length grows.
+TEST_F(vCalendarTest, LongTextsRoundTrip) {
+  const std::string pieces =
+      "Agenda: one; two = three\r\nline two\ttab  spaces "
+      "caf\xE9 \x80 \x9F\xFF "                          // CP1252
+      "\x83\x5C\x83\x74\x83\x67 \x93\xFA\x96\x7B\x8C\xEA "  // CP932, trail bytes \ and {
+      "=3D =XY := ;: end=";
+  std::string text;
+  while (text.size() < 400) text += pieces;
+  for (std::size_t length = 1; length <= text.size(); length += 7) {
+    TvCalendarManager calendar;
+    TvCalendarEvent& event = *calendar.GetEvent(calendar.AddEvent());
+    event.Description = text.substr(0, length);
+    event.Summary = text.substr(length % 50, 60);
+    event.Location = text.substr(0, length % 90);
+    event.Priority = static_cast<int>(length);
+    event.SetStartTime(Time(2024, 2, 29, 23, 50));
+    event.SetEndTime(Time(2024, 3, 1, 1, 0));
+    std::ostringstream out;
+    calendar.SaveToStream(out);
+    for (std::string::size_type at = 0, end; (end = out.str().find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
+      ASSERT_LE(end - at, 76u) << length;
+    }
+    TvCalendarManager again;
+    Read(again, out.str());
+    ASSERT_EQ(again.ItemCount(), 1u) << length;
+    EXPECT_EQ(Describe(*again.GetEvent(0)), Describe(event)) << length;
+  }
+}
+
+// Debian's python3-vobject reads our ".vcs" output and agrees on the values.
+TEST_F(vCalendarTest, VobjectReadsWhatWeWrite) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  TvCalendarManager calendar;
+  TvCalendarEvent& first = *calendar.GetEvent(calendar.AddEvent());
+  first.Summary = "Plan: a; b = c";
+  first.Location = "Room 1";
+  first.Description = std::string(150, 'd') + "\r\nsecond line: with ; and =";
+  first.Priority = 2;
+  first.SetStartTime(Time(2024, 2, 29, 23, 50));
+  first.SetEndTime(Time(2024, 3, 1, 1, 0));
+  TvCalendarEvent& second = *calendar.GetEvent(calendar.AddEvent());
+  second.Summary = "Second";
+  second.SetStartTime(Time(2024, 1, 1, 0, 0));
+  second.SetEndTime(Time(2024, 1, 1, 0, 30));
+
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lumivox_vcal_" + std::to_string(::getpid()) + ".vcs"))
+                               .string();
+  {
+    std::ofstream file(path, std::ios::binary);
+    calendar.SaveToStream(file);
+  }
+  const auto output = sim::RunDebianPython(R"(
+import sys, vobject
+c = vobject.readOne(open(sys.argv[1], newline="").read(), allowQP=True)
+for e in c.vevent_list:
+    text = lambda name: getattr(e, name).value if hasattr(e, name) else ""
+    print(repr([text("summary"), text("location"), text("description"), e.priority.value,
+                e.dtstart.value.isoformat(), e.dtend.value.isoformat()]))
+)",
+                                           {path});
+  std::filesystem::remove(path);
+  ASSERT_TRUE(output.has_value());
+  EXPECT_EQ(*output,
+            "['Plan: a; b = c', 'Room 1', '" + std::string(150, 'd') +
+                "\\r\\nsecond line: with ; and =', '2', '2024-02-29T15:50:00+00:00', "
+                "'2024-02-29T17:00:00+00:00']\n"
+                "['Second', '', '', '0', '2023-12-31T16:00:00+00:00', '2023-12-31T16:30:00+00:00']\n");
+}
+
+}  // namespace
