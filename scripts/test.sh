@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test, under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# and UndefinedBehaviorSanitizer; the thread and worker tests also under ThreadSanitizer.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
