@@ -102,14 +102,14 @@ int TFileOpThread::CopyList() {
     const std::optional<std::string> target = FreeTargetName((*targets_)[index]);
     if (!target) return kFailed;
     (*targets_)[index] = *target;
-    const int outcome = CopyFile(sources_[index], *target);
+    const int outcome = CopyOneFile(sources_[index], *target);
     if (outcome == kDiskFull) return kDiskFull;
     if (outcome != kSucceeded) return kFailed;
   }
   return kSucceeded;
 }
 
-int TFileOpThread::CopyFile(const std::string& sourceName, const std::string& targetName) {
+int TFileOpThread::CopyOneFile(const std::string& sourceName, const std::string& targetName) {
   if (!platform::fileExists(sourceName)) return kSourceMissing;
   platform::File source = platform::File::open(sourceName, platform::kAccessRead, platform::kShareRead,
                                                platform::Disposition::OpenExisting);

@@ -54,7 +54,7 @@ class TFileOpThread : public platform::Thread {
 
  private:
   int CopyList();
-  int CopyFile(const std::string& source, const std::string& target);
+  int CopyOneFile(const std::string& source, const std::string& target);
   void WaitForAcknowledgement() const;
   int SearchTree();
   void Post(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) const;

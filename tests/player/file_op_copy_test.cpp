@@ -184,15 +184,27 @@ TEST_F(FileOpThreadCopy, TooLittleSpaceEndsTheJobAndLeavesNoTarget) {
   EXPECT_FALSE(exists("F:\\big.mp3"));
 }
 
-TEST_F(FileOpThreadCopy, AMissingSourceFailsTheJob) {
+TEST_F(FileOpThreadCopy, AFileThatCannotBeCopiedFailsTheJobAtOnce) {
   put("D:\\pc\\there.mp3", "x");
-  Names targets = {"F:\\gone.mp3", "F:\\there.mp3"};
-  const Job job = run({"D:\\pc\\gone.mp3", "D:\\pc\\there.mp3"}, targets);
-  EXPECT_EQ(job.posted, (std::vector<Posted>{{0, 1}}));
-  EXPECT_EQ(job.result, TFileOpThread::kFailed);
-  EXPECT_EQ(job.copied, 0);
-  EXPECT_FALSE(exists("F:\\gone.mp3"));
-  EXPECT_FALSE(exists("F:\\there.mp3"));
+  struct Row {
+    std::string source;
+    std::string target;
+  };
+  const Row rows[] = {
+      {"D:\\pc\\gone.mp3", "F:\\gone.mp3"},
+      {"D:\\pc\\there.mp3", "F:\\NO FOLDER\\there.mp3"},
+      {"D:\\pc\\there.mp3", "Q:\\there.mp3"},
+  };
+  for (const Row& row : rows) {
+    Names targets = {row.target, "F:\\second.mp3"};
+    const Job job = run({row.source, "D:\\pc\\there.mp3"}, targets);
+    EXPECT_EQ(job.posted, (std::vector<Posted>{{0, 1}})) << row.source << " to " << row.target;
+    EXPECT_EQ(job.result, TFileOpThread::kFailed);
+    EXPECT_EQ(job.copied, 0);
+    EXPECT_FALSE(exists("F:\\gone.mp3"));
+    EXPECT_FALSE(exists("F:\\second.mp3"));
+  }
+  EXPECT_EQ(content("D:\\pc\\there.mp3"), "x");
 }
 
 TEST_F(FileOpThreadCopy, AShortWriteInTheSecondFileDeletesItAndFailsOnce) {
