@@ -25,11 +25,12 @@ static_assert(sizeof(VersionBlock) == kBlockSize);
 
 constexpr std::size_t kChunkSize = 1 << 20;
 
-// The marker, put together at run time: kept backwards here so that this
-// binary does not hold it where no block is.
+// The marker, put together at run time: kept backwards here, and read through
+// volatile so that the optimiser cannot fold it forwards into this binary.
 std::string marker() {
-  static constexpr char kBackwards[] = "REV-TCUDORP-XVL";
-  std::string text(std::rbegin(kBackwards) + 1, std::rend(kBackwards));
+  static const volatile char kBackwards[] = "REV-TCUDORP-XVL";
+  std::string text;
+  for (std::size_t i = sizeof kBackwards - 1; i-- > 0;) text += kBackwards[i];
   text += '\0';
   return text;
 }

@@ -39,12 +39,6 @@ std::string HexText(std::uint32_t value) {
   throw platform::EInOutError("I/O error " + std::to_string(code), code);
 }
 
-// The code of a failed or short write; a short write that left no error is a full disk.
-platform::ErrorCode WriteFailureCode() {
-  const platform::ErrorCode code = platform::lastError();
-  return code == platform::kErrorSuccess ? platform::kErrorDiskFull : code;
-}
-
 // The position just after the path's last separator (one of the given
 // bytes), 0 without one; a separator byte inside a double-byte character does
 // not count.
@@ -153,7 +147,7 @@ void WriteWholeFile(platform::File& file, const void* buffer, std::size_t size) 
     if (written == size && !file.truncateHere()) written = 0;
   }
   if (written != size) {
-    LUMIVOX_ASSERT_FAILED("File Write Size Error:" + std::to_string(WriteFailureCode()));
+    LUMIVOX_ASSERT_FAILED("File Write Size Error:" + std::to_string(platform::lastError()));
   }
 }
 
@@ -162,7 +156,7 @@ void WriteFileByPath(const std::string& fileName, const void* buffer, std::size_
                                              platform::kShareReadWrite,
                                              platform::Disposition::CreateAlways);
   if (!file.isOpen()) RaiseIoError(file.error());
-  if (file.write(buffer, size).value_or(0) != size) RaiseIoError(WriteFailureCode());
+  if (file.write(buffer, size).value_or(0) != size) RaiseIoError(platform::lastError());
 }
 
 void CopyFileBlocks(const std::string& sourceName, const std::string& targetName) {
@@ -182,7 +176,7 @@ void CopyFileBlocks(const std::string& sourceName, const std::string& targetName
       if (!read) RaiseIoError(platform::lastError());
       if (*read == 0) break;
       if (target.write(block.data(), *read).value_or(0) != *read) {
-        throw platform::EInOutError("Error copying file", WriteFailureCode());
+        throw platform::EInOutError("Error copying file", platform::lastError());
       }
     }
   } catch (...) {

@@ -6,6 +6,7 @@
 
 #include "platform/Config.h"
 #include "platform/Drives.h"
+#include "platform/HostFiles.h"
 #include "tests/platform/TempFolder.h"
 
 LUMIVOX_EMBED_PRODUCT_VERSION(2, 0, 16, 0);
@@ -25,6 +26,16 @@ TEST(ProductVersion, FindsTheBlockEmbeddedInAProgram) {
   ASSERT_TRUE(version.has_value());
   EXPECT_EQ(version->mostSignificant, 2u << 16 | 0u);
   EXPECT_EQ(version->leastSignificant, 16u << 16 | 0u);
+}
+
+TEST(ProductVersion, OnlyTheEmbeddedBlockHoldsTheMarker) {
+  // The reader builds its marker at run time; were it folded into a constant,
+  // every program linking the layer would carry a false block.
+  const std::string image = platform::hostfiles::readAll("/proc/self/exe").value_or("");
+  ASSERT_FALSE(image.empty());
+  const std::size_t first = image.find(marker());
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(image.find(marker(), first + 1), std::string::npos);
 }
 
 TEST(ProductVersion, FindsTheBlockByWindowsPath) {

@@ -187,11 +187,12 @@ TEST_F(PimThread, AFileThatCannotBeReadIsSkippedAndMarksTheRunFailed) {
 TEST_F(PimThread, AFullDiskFailsTheSavesAndTheMessageStillComesOnce) {
   writeEvents("a.vcs", Calendar({"1", "2", "3", "4"}));
   writeCard("ann.vcf", Card("Ann"));
-  const int status = sim::RunWithFileSizeLimit(600, [this] {
+  const std::string outcome = sim::RunWithFileSizeLimit(600, [this] {
     const Outcome result = run();
-    return result.EndedOnceWith(0) && result.failed ? 0 : 1;
+    return std::string(result.EndedOnceWith(0) ? "one end message" : "messages wrong") +
+           (result.failed ? ", failed" : ", not failed");
   });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(outcome, "one end message, failed");
 }
 
 TEST_F(PimThread, CancelledWhileEventsAreRebuiltKeepsTheFilesTakenAndSkipsTheContacts) {

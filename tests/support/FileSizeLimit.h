@@ -1,13 +1,13 @@
 #pragma once
-// Runs test code where the disk is full: in a child process whose files may
-// not grow beyond a limit, so a write past it comes back short.
+// Runs test code in a child process whose files may not grow beyond a limit,
+// so that a write past it comes back short, as on a full disk.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace sim {
 
-// Runs the body in a forked child with the file size limit and returns the
-// body's result as the child's exit status (100 when the child did not exit).
-int RunWithFileSizeLimit(std::uint64_t limit, const std::function<int()>& body);
+// The text the body returns in the child, or a text telling how the child ended otherwise.
+std::string RunWithFileSizeLimit(std::uint64_t limit, const std::function<std::string()>& body);
 
 }  // namespace sim

@@ -1,0 +1,174 @@
+#pragma once
+// Independent tools for the tag tests: lame makes real MPEG audio, Debian's
+// mutagen writes and reads tags. A test that needs them skips without them,
+// except under CI=true, where a missing tool fails the test.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/SimPlayer.h"
+
+namespace tagtest {
+
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+inline RunResult Run(const std::string& command) {
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> buffer{};
+  std::size_t got = 0;
+  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
+  result.status = pclose(pipe);
+  return result;
+}
+
+inline std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline bool HaveOracle() {
+  static const bool have =
+      Run(std::string(kPython) + " -c 'import mutagen' 2>/dev/null").status == 0 &&
+      Run("lame --version >/dev/null 2>&1").status == 0;
+  return have;
+}
+
+inline bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+#define REQUIRE_TAG_ORACLE()                                                           \
+  do {                                                                                 \
+    if (!::tagtest::HaveOracle()) {                                                    \
+      if (::tagtest::UnderCi()) FAIL() << "python3-mutagen or lame is missing";        \
+      GTEST_SKIP() << "python3-mutagen or lame is missing";                            \
+    }                                                                                  \
+  } while (0)
+
+inline std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteHostFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 128-byte ID3v1 block as another program may write it: the texts at
+// their offsets, a v1.1 track when track is not 0, the genre byte.
+inline std::string Id3v1Block(const std::string& title, const std::string& comment,
+                              unsigned char track, unsigned char genre) {
+  std::string block(128, '\0');
+  block.replace(0, 3, "TAG");
+  block.replace(3, title.size(), title);
+  block.replace(33, 6, "Artist");
+  block.replace(63, 5, "Album");
+  block.replace(93, 4, "1999");
+  block.replace(97, comment.size(), comment);
+  if (track != 0) block[126] = static_cast<char>(track);
+  block[127] = static_cast<char>(genre);
+  return block;
+}
+
+inline void AppendToHostFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
+}
+
+// One second of a tone, encoded by lame without any tag.
+inline void MakeMp3(const std::string& hostPath) {
+  const std::string wav = hostPath + ".wav";
+  const std::string script =
+      "import wave,struct,sys\n"
+      "w=wave.open(sys.argv[1],'wb');w.setnchannels(1);w.setsampwidth(2);w.setframerate(8000)\n"
+      "w.writeframes(b''.join(struct.pack('<h',(i*37)%2000-1000) for i in range(8000)));w.close()\n";
+  ASSERT_EQ(Run(std::string(kPython) + " -c " + Quote(script) + " " + Quote(wav)).status, 0);
+  ASSERT_EQ(Run("lame --silent -b 32 " + Quote(wav) + " " + Quote(hostPath)).status, 0);
+  std::remove(wav.c_str());
+}
+
+// Tags the file with mutagen: ID3v2 of the version (3 or 4) holding the
+// frames (mutagen constructor expressions such as "TIT2(encoding=3, text='x')"),
+// and an ID3v1 tag made from them when withV1.
+inline void TagWithMutagen(const std::string& hostPath, int version, bool withV1,
+                           const std::vector<std::string>& frames, int padding = 1024) {
+  const std::string script =
+      "import sys\n"
+      "import mutagen.id3 as m\n"
+      "t=m.ID3()\n"
+      "for e in sys.argv[5:]: t.add(eval(e,vars(m)))\n"
+      "t.save(sys.argv[1],v2_version=int(sys.argv[2]),v1=int(sys.argv[3]),"
+      "padding=lambda info:int(sys.argv[4]))\n";
+  std::string command = std::string(kPython) + " -c " + Quote(script) + " " + Quote(hostPath) +
+                        " " + std::to_string(version) + " " + (withV1 ? "2" : "0") + " " +
+                        std::to_string(padding);
+  for (const std::string& frame : frames) command += " " + Quote(frame);
+  ASSERT_EQ(Run(command).status, 0) << command;
+}
+
+// What mutagen reads: each frame by its key ("TIT2", "COMM::eng",
+// "TXXX:REPLAYGAIN_TRACK_GAIN", "APIC:"), text frames as their texts joined
+// by "|", pictures as "<mime> <data length>"; "version", "size" (the tag's
+// bytes), "audio" (a hash of everything between the ID3v2 and ID3v1 tags)
+// and, when an ID3v1 tag exists, "v1.TIT2" and so on from it. Text is UTF-8.
+inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hostPath) {
+  const std::string script =
+      "import sys,hashlib\n"
+      "from mutagen.id3 import ID3,ParseID3v1,ID3NoHeaderError\n"
+      "d=open(sys.argv[1],'rb').read()\n"
+      "end=len(d)-128 if d[-128:-125]==b'TAG' else len(d)\n"
+      "out={}\n"
+      "try:\n"
+      "  t=ID3(sys.argv[1],translate=False)\n"
+      "  out['version']=str(t.version[1]); out['size']=str(t.size); start=t.size\n"
+      "  for k,f in t.items():\n"
+      "    if hasattr(f,'data'): out[k]='%s %d'%(f.mime,len(f.data))\n"
+      "    elif hasattr(f,'url'): out[k]=f.url\n"
+      "    elif isinstance(getattr(f,'text',None),str): out[k]=f.text\n"
+      "    elif hasattr(f,'text'): out[k]='|'.join(str(x) for x in f.text)\n"
+      "    else: out[k]=repr(f)\n"
+      "except ID3NoHeaderError: start=0\n"
+      "if end<len(d):\n"
+      "  for k,f in (ParseID3v1(d[-128:]) or {}).items(): out['v1.'+k]='|'.join(str(x) for x in f.text)\n"
+      "out['audio']=hashlib.sha256(d[start:end]).hexdigest()\n"
+      "for k,v in out.items(): print(k+'\\t'+v.replace('\\n',' '))\n";
+  const RunResult result = Run(std::string(kPython) + " -c " + Quote(script) + " " + Quote(hostPath));
+  EXPECT_EQ(result.status, 0) << result.out;
+  std::map<std::string, std::string> values;
+  std::istringstream lines(result.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return values;
+}
+
+// A simulated machine with one data drive X: holding the test's files.
+class TagFolder {
+ public:
+  TagFolder() { machine_.addDrive('X'); }
+  std::string host(const std::string& name) const { return machine_.hostRoot('X') + "/" + name; }
+  static std::string win(const std::string& name) { return "X:\\" + name; }
+  sim::Machine& machine() { return machine_; }
+
+ private:
+  sim::Machine machine_;
+};
+
+}  // namespace tagtest
