@@ -159,7 +159,7 @@ std::string tailName(std::string_view longName, unsigned number) {
   constexpr std::size_t kBaseBeforeTail = 6;
   const std::size_t baseRoom = std::min(kBaseBeforeTail, kBaseMax - std::min(tail.size(), kBaseMax - 1));
   std::string base = cleanedPart(basePart, baseRoom);
-  if (base.empty()) base = "_";
+  if (base.empty()) base.push_back('_');
   std::string result = base + tail;
   const std::string ext = cleanedPart(extPart, 3);
   if (!ext.empty()) result += "." + ext;
