@@ -20,7 +20,8 @@ typedef void (*ZqNotifyProc)(int32_t code, void* data);
    NUL-terminated. Returns 1; 0 (writing nothing) when count or entries is null. */
 typedef uint8_t (*GetMenuEntriesProc)(void* unused1, void* unused2, void* unused3, void* unused4, int32_t* count,
                                       void* entries);
-ZQRIGHTCLICK_EXPORT uint8_t GetMenuEntries(void* unused1, void* unused2, void* unused3, void* unused4, int32_t* count, void* entries);
+ZQRIGHTCLICK_EXPORT uint8_t GetMenuEntries(void* unused1, void* unused2, void* unused3, void* unused4,
+                                           int32_t* count, void* entries);
 
 /* Starts Lumivox without waiting, telling the host first through notify
    (code 1, data pointing at the 32-bit value 0x1003). When the path cannot be
