@@ -48,12 +48,10 @@ void writeUtf16Le(unsigned char* record, std::size_t offset, std::string_view te
 // The application's path from the registry; nothing when the key or value is
 // missing, is not a string, or does not fit the buffer with its NUL.
 std::optional<std::string> executionFile() {
-  std::string path;
   using platform::registry::Hive;
-  if (platform::registry::readString(Hive::LocalMachine, kProductKey, kExecutionFile, path) != platform::kErrorSuccess ||
-      path.size() >= kPathBuffer) {
-    return std::nullopt;
-  }
+  std::string path;
+  const platform::ErrorCode error = platform::registry::readString(Hive::LocalMachine, kProductKey, kExecutionFile, path);
+  if (error != platform::kErrorSuccess || path.size() >= kPathBuffer) return std::nullopt;
   return path;
 }
 
