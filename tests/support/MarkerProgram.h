@@ -1,5 +1,5 @@
 #pragma once
-// The test program lumivox-marker (built beside the tests) copied to a chosen
+// The test program lumivox-marker (LUMIVOX_MARKER_PROGRAM, built with the tests) copied to a chosen
 // host path, and the means to watch it run: it waits until released, then
 // writes its process id to "marker" in its folder.
 #include <signal.h>
@@ -7,11 +7,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -21,10 +19,8 @@ class MarkerProgram {
  public:
   // Copies the program to hostPath, creating its folder.
   explicit MarkerProgram(const std::filesystem::path& hostPath) : path_(hostPath) {
-    const char* helperDir = std::getenv("LUMIVOX_TEST_HELPER_DIR");
-    if (helperDir == nullptr) throw std::runtime_error("LUMIVOX_TEST_HELPER_DIR is not set");
     std::filesystem::create_directories(path_.parent_path());
-    std::filesystem::copy_file(std::filesystem::path(helperDir) / "lumivox-marker", path_,
+    std::filesystem::copy_file(LUMIVOX_MARKER_PROGRAM, path_,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
   }
