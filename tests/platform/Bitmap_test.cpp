@@ -19,9 +19,7 @@ using platform::Rgb;
 using Rows = std::vector<std::string>;
 
 // Pictures drawn as text: a letter is a colour of its own, "." is white.
-Rgb colourOf(char c) {
-  return c == '.' ? kWhite : Rgb{static_cast<std::uint8_t>((c - 'a') * 15), 40, 200};
-}
+Rgb colourOf(char c) { return c == '.' ? kWhite : Rgb{static_cast<std::uint8_t>((c - 'a') * 15), 40, 200}; }
 
 char letterOf(Rgb colour) { return colour == kWhite ? '.' : static_cast<char>('a' + colour.red / 15); }
 
@@ -102,10 +100,10 @@ TEST(Bitmap, BlackOrWhiteByLuminance) {
     Rgb expected;
   };
   const Case cases[] = {
-      {{0, 0, 0}, 128, kBlack},          {{255, 255, 255}, 128, kWhite},  {{128, 128, 128}, 128, kWhite},
-      {{127, 127, 127}, 128, kBlack},    {{255, 0, 0}, 128, kBlack},      {{0, 255, 0}, 128, kWhite},
-      {{0, 0, 255}, 128, kBlack},        {{200, 200, 0}, 128, kWhite},    {{100, 100, 100}, 100, kWhite},
-      {{100, 100, 100}, 101, kBlack},    {{255, 255, 255}, 256, kBlack},  {{0, 0, 0}, 0, kWhite},
+      {{0, 0, 0}, 128, kBlack},       {{255, 255, 255}, 128, kWhite}, {{128, 128, 128}, 128, kWhite},
+      {{127, 127, 127}, 128, kBlack}, {{255, 0, 0}, 128, kBlack},     {{0, 255, 0}, 128, kWhite},
+      {{0, 0, 255}, 128, kBlack},     {{200, 200, 0}, 128, kWhite},   {{100, 100, 100}, 100, kWhite},
+      {{100, 100, 100}, 101, kBlack}, {{255, 255, 255}, 256, kBlack}, {{0, 0, 0}, 0, kWhite},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::blackOrWhite(c.colour, c.threshold), c.expected)

@@ -53,12 +53,14 @@ Bitmap picture(Source source) {
           bitmap.setPixel(x, y, (x * y + x) % 3 == 0 ? kBlack : kWhite);
           break;
         case Source::SixteenColours:
-          bitmap.setPixel(x, y, Rgb{static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 16),
-                                    static_cast<std::uint8_t>(i * 97 % 256)});
+          bitmap.setPixel(x, y,
+                          Rgb{static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 16),
+                              static_cast<std::uint8_t>(i * 97 % 256)});
           break;
         case Source::ManyColours:
-          bitmap.setPixel(x, y, Rgb{static_cast<std::uint8_t>(x * 19), static_cast<std::uint8_t>(y * 37),
-                                    static_cast<std::uint8_t>((x * 7 + y * 3) * 5 % 256)});
+          bitmap.setPixel(x, y,
+                          Rgb{static_cast<std::uint8_t>(x * 19), static_cast<std::uint8_t>(y * 37),
+                              static_cast<std::uint8_t>((x * 7 + y * 3) * 5 % 256)});
           break;
       }
     }
@@ -82,15 +84,14 @@ Bytes readBytes(const std::string& path) {
 }
 
 std::string writeBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
 // A binary PPM, the plain picture both outside writers read.
 std::string writePpm(const std::string& path, const Bitmap& bitmap) {
-  const std::string head =
-      "P6\n" + std::to_string(bitmap.width()) + " " + std::to_string(bitmap.height()) + "\n255\n";
+  const std::string head = "P6\n" + std::to_string(bitmap.width()) + " " + std::to_string(bitmap.height()) + "\n255\n";
   Bytes bytes(head.begin(), head.end());
   for (int y = 0; y < bitmap.height(); ++y) {
     for (int x = 0; x < bitmap.width(); ++x) {
@@ -126,12 +127,12 @@ Bytes outsideBmp(Writer writer, const std::string& options, const Bitmap& bitmap
 
 bool imageMagickPresent() { return std::filesystem::exists(kImageMagick); }
 
-#define REQUIRE_IMAGEMAGICK()                                                                   \
-  do {                                                                                          \
-    if (!imageMagickPresent()) {                                                                \
-      if (sim::OutsideToolsRequired()) FAIL() << "imagemagick is missing";                      \
-      GTEST_SKIP() << "imagemagick is missing";                                                 \
-    }                                                                                           \
+#define REQUIRE_IMAGEMAGICK()                                              \
+  do {                                                                     \
+    if (!imageMagickPresent()) {                                           \
+      if (sim::OutsideToolsRequired()) FAIL() << "imagemagick is missing"; \
+      GTEST_SKIP() << "imagemagick is missing";                            \
+    }                                                                      \
   } while (false)
 
 int bitCountOf(const Bytes& file) {
@@ -168,8 +169,7 @@ TEST(Bmp, ReadsEveryDepthThatOutsideWritersMake) {
       {"1 bit", Writer::Pillow, "1", Source::BlackAndWhite, 1, false},
       {"1 bit top-down", Writer::Pillow, "1", Source::BlackAndWhite, 1, true},
       {"4 bits", Writer::ImageMagick, "BMP3 -type Palette -compress None", Source::SixteenColours, 4, false},
-      {"4 bits top-down", Writer::ImageMagick, "BMP3 -type Palette -compress None", Source::SixteenColours, 4,
-       true},
+      {"4 bits top-down", Writer::ImageMagick, "BMP3 -type Palette -compress None", Source::SixteenColours, 4, true},
       {"4 bits, OS/2 header", Writer::ImageMagick, "BMP2 -type Palette", Source::SixteenColours, 4, false},
       {"8 bits", Writer::ImageMagick, "BMP3 -type Palette -compress None", Source::ManyColours, 8, false},
       {"8 bits top-down", Writer::ImageMagick, "BMP3 -type Palette -compress None", Source::ManyColours, 8, true},
@@ -313,8 +313,8 @@ TEST(Bmp, HostileHeadersAreRefused) {
 
 TEST(Bmp, CutFilesAreRefused) {
   const Bytes whole = demoPicture();
-  for (const std::size_t length : {std::size_t{0}, std::size_t{2}, std::size_t{13}, std::size_t{14},
-                                   std::size_t{17}, std::size_t{53}, std::size_t{1077}, whole.size() - 1}) {
+  for (const std::size_t length : {std::size_t{0}, std::size_t{2}, std::size_t{13}, std::size_t{14}, std::size_t{17},
+                                   std::size_t{53}, std::size_t{1077}, whole.size() - 1}) {
     EXPECT_FALSE(decodeBmp(std::span(whole.data(), length)).has_value()) << length;
   }
 }
