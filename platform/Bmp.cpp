@@ -57,8 +57,8 @@ struct Layout {
   int bitCount = 0;
   std::size_t stride = 0;
   std::size_t pixelOffset = 0;
-  std::vector<Rgb> palette;     // 1, 4 and 8 bits per pixel
-  Channel red, green, blue;     // 24 and 32 bits per pixel
+  std::vector<Rgb> palette;  // 1, 4 and 8 bits per pixel
+  Channel red, green, blue;  // 24 and 32 bits per pixel
 };
 
 // The picture header's fields, whichever form it has.
@@ -88,8 +88,8 @@ std::optional<PictureHeader> readPictureHeader(std::span<const std::uint8_t> byt
     header.bitCount = le::read16(&info[kCoreBitCountOffset]);
     return header;
   }
-  const bool known = header.size == kInfoHeaderSize || header.size == kV2HeaderSize ||
-                     header.size == kV3HeaderSize || header.size == kV4HeaderSize || header.size == kV5HeaderSize;
+  const bool known = header.size == kInfoHeaderSize || header.size == kV2HeaderSize || header.size == kV3HeaderSize ||
+                     header.size == kV4HeaderSize || header.size == kV5HeaderSize;
   if (!known || info.size() < header.size) return std::nullopt;
   header.width = static_cast<std::int32_t>(u32At(info, kInfoWidthOffset));
   header.height = static_cast<std::int32_t>(u32At(info, kInfoHeightOffset));
@@ -115,8 +115,7 @@ bool depthAllowed(const PictureHeader& header) {
     case 24:
       return header.compression == kCompressionNone;
     case 32:
-      return !header.core &&
-             (header.compression == kCompressionNone || header.compression == kCompressionBitFields);
+      return !header.core && (header.compression == kCompressionNone || header.compression == kCompressionBitFields);
     default:
       return false;
   }
@@ -159,8 +158,7 @@ std::optional<std::size_t> readChannels(std::span<const std::uint8_t> bytes, con
 }
 
 // Reads the palette of an indexed file, which must end before the pixels.
-bool readPalette(std::span<const std::uint8_t> bytes, const PictureHeader& header, std::size_t start,
-                 Layout& layout) {
+bool readPalette(std::span<const std::uint8_t> bytes, const PictureHeader& header, std::size_t start, Layout& layout) {
   const std::uint32_t full = 1u << header.bitCount;
   if (header.coloursUsed > full) return false;
   const std::size_t count = header.coloursUsed == 0 ? full : header.coloursUsed;
@@ -221,8 +219,9 @@ void decodeDirectRow(const std::uint8_t* row, const Layout& layout, int y, Bitma
   for (int x = 0; x < layout.width; ++x) {
     const std::uint8_t* p = row + static_cast<std::size_t>(x) * pixelSize;
     const std::uint32_t value = pixelSize == 4 ? le::read32(p) : (p[0] | p[1] << 8 | p[2] << 16);
-    bitmap.setPixel(x, y, Rgb{channelValue(value, layout.red), channelValue(value, layout.green),
-                              channelValue(value, layout.blue)});
+    bitmap.setPixel(
+        x, y,
+        Rgb{channelValue(value, layout.red), channelValue(value, layout.green), channelValue(value, layout.blue)});
   }
 }
 
