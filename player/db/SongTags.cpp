@@ -67,12 +67,21 @@ std::optional<TSongTagText> ReadWma(TWMAfile& tag, const std::string& fileName) 
   return text;
 }
 
+std::optional<TSongTagText> ReadOgg(TCommentEditor& tag, const std::string& fileName) {
+  if (!tag.ReadFromFile(fileName)) return std::nullopt;
+  const auto value = [&tag](TCommentEditor::Key key) { return tag.Values[key]; };
+  using Key = TCommentEditor::Key;
+  return TSongTagText{value(Key::kTitle), value(Key::kArtist),      value(Key::kAlbum),
+                      value(Key::kGenre), value(Key::kTrackNumber), value(Key::kDate)};
+}
+
 std::optional<TSongTagText> ReadTags(TTagReaders& readers, const std::string& fileName,
                                      const std::string& extension) {
   // A file that cannot be opened carries no tag we can use.
   try {
     if (extension == ".MP3" || extension == ".MP2") return ReadMpeg(readers, fileName);
     if (extension == ".WMA") return ReadWma(readers.wma, fileName);
+    if (extension == ".OGG") return ReadOgg(readers.ogg, fileName);
   } catch (const platform::EInOutError&) {
   }
   return std::nullopt;
