@@ -31,6 +31,12 @@ std::optional<platform::Bitmap> PictureFromResource(const std::string& name) {
 
 }  // namespace
 
+void LoadZqDevSettings(const TRegistrySettings& registry) {
+  ZqDevSettings.useExternalPictures = static_cast<std::uint8_t>(registry.useExternalBitmap & 0xFF);
+  ZqDevSettings.deviceVolumeLabel = registry.deviceVolumeLabel;
+  ZqDevSettings.pictureFolder = platform::programFolder();
+}
+
 bool IsPlayerVolumeLabel(const std::string& label) {
   if (!ZqDevSettings.deviceVolumeLabel.empty()) return label == ZqDevSettings.deviceVolumeLabel;
   return label == kPlayerLabel || label == kPlayerLabelMarked;

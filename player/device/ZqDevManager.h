@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "player/RegistrySettings.h"
 #include "player/device/ZqDev.h"
 
 // Set by the application before the manager is made.
@@ -26,6 +27,9 @@ struct TZqDevSettings {
   std::string deviceVolumeLabel;
 };
 extern TZqDevSettings ZqDevSettings;
+// The settings as the registry gives them: the low byte of "Use External
+// Bimap", "Device Volume Label", and the program's own folder.
+void LoadZqDevSettings(const TRegistrySettings& registry);
 
 // True when the label marks a player: the setting's label exactly when it
 // is set, else "VUDI DOR" or "VUDI DOR" + " " + byte 0x7F.

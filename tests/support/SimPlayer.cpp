@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/Config.h"
+#include "tests/support/DebianPython.h"
 #include "platform/Drives.h"
 #include "player/ZqUtil.h"
 
@@ -77,6 +78,42 @@ std::string MakeTempDir() {
   return pattern;
 }
 
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Half a second of a 440 Hz tone, encoded once per process by lame.
+const std::string& ToneMp3() {
+  static const std::string bytes = [] {
+    const std::string dir = MakeTempDir();
+    const std::string raw = dir + "/tone.raw";
+    const std::string mp3 = dir + "/tone.mp3";
+    {
+      std::ofstream out(raw, std::ios::binary);
+      for (int i = 0; i < 4000; ++i) {
+        const int phase = (i * 440 * 4 / 8000) % 4;  // a triangle wave
+        const auto sample = static_cast<std::int16_t>((phase < 2 ? phase : 4 - phase) * 8000 - 8000);
+        out.put(static_cast<char>(sample & 0xFF)).put(static_cast<char>((sample >> 8) & 0xFF));
+      }
+    }
+    const std::string command = "lame --silent -r -s 8 --bitwidth 16 --signed --little-endian -m m -b 32 '" +
+                                raw + "' '" + mp3 + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::string encoded = status == 0 ? ReadBytes(mp3) : std::string();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    if (encoded.empty()) throw std::runtime_error("lame could not encode the tone");
+    return encoded;
+  }();
+  return bytes;
+}
+
+std::vector<std::string> TagArguments(const std::optional<TagValues>& values) {
+  if (!values) return {"0", "", "", "", "", "", ""};
+  return {"1", values->title, values->artist, values->album, values->genre, values->track, values->year};
+}
+
 void Rescan() {
   platform::reloadConfig();
   platform::rescanDrives();
@@ -104,6 +141,35 @@ std::array<std::uint8_t, 512> MakeProfile(const ProfileOptions& options) {
   bytes[kEvenSum] = BalancingByte(bytes, kEvenSum);
   bytes[kOddSum] = BalancingByte(bytes, kOddSum);
   return bytes;
+}
+
+bool HaveTrackTools() {
+  static const bool have = DebianPythonHas("mutagen") && std::system("lame --version >/dev/null 2>&1") == 0;
+  return have;
+}
+
+void MakeTaggedMp3(const std::string& hostPath, const TrackTags& tags) {
+  std::ofstream(hostPath, std::ios::binary | std::ios::trunc) << ToneMp3();
+  // Frames by their place in TagValues; the ID3v1 tag goes after the ID3v2 save.
+  const std::string script =
+      "import sys\n"
+      "import mutagen.id3 as m\n"
+      "path=sys.argv[1]\n"
+      "names=['TIT2','TPE1','TALB','TCON','TRCK','TYER']\n"
+      "def tag(values):\n"
+      "  t=m.ID3()\n"
+      "  for n,v in zip(names,values):\n"
+      "    if v: t.add(getattr(m,n)(encoding=1,text=v))\n"
+      "  return t\n"
+      "v2=sys.argv[2:9]; v1=sys.argv[9:16]\n"
+      "if v2[0]=='1': tag(v2[1:]).save(path,v2_version=3,v1=0)\n"
+      "if v1[0]=='1': open(path,'ab').write(m.MakeID3v1(tag(v1[1:])))\n";
+  std::vector<std::string> args = {hostPath};
+  for (const auto& values : {tags.id3v2, tags.id3v1}) {
+    const std::vector<std::string> part = TagArguments(values);
+    args.insert(args.end(), part.begin(), part.end());
+  }
+  if (!RunDebianPython(script, args)) throw std::runtime_error("mutagen could not tag " + hostPath);
 }
 
 Machine::Machine(std::string dir) : dir_(std::move(dir)), ownsDir_(dir_.empty()) {
@@ -149,11 +215,33 @@ std::string Machine::addPlayer(char letter, const ProfileOptions& options, const
   return root;
 }
 
+std::string Machine::hostPath(char letter, const std::string& relativePath) const {
+  std::string path = relativePath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return hostRoot(letter) + "/" + path;
+}
+
+std::string Machine::addTrack(char letter, const std::string& folder, const std::string& name,
+                              const TrackTags& tags) {
+  fs::create_directories(hostPath(letter, folder));
+  MakeTaggedMp3(hostPath(letter, folder) + "/" + name, tags);
+  return std::string(1, UpCaseAscii(letter)) + ":\\" + WithTrailingBackslash(folder) + name;
+}
+
+void Machine::setSerial(char letter, std::uint32_t serial) {
+  letter = UpCaseAscii(letter);
+  for (DriveEntry& drive : drives_) {
+    if (drive.letter == letter) drive.serial = serial;
+  }
+  writeConfig();
+  Rescan();
+}
+
 std::string Machine::addDrive(char letter, const std::string& label, bool removable) {
   letter = UpCaseAscii(letter);
   fs::create_directories(hostRoot(letter));
   std::erase_if(drives_, [letter](const DriveEntry& d) { return d.letter == letter; });
-  drives_.push_back({letter, label, removable});
+  drives_.push_back({letter, label, removable, std::nullopt});
   writeConfig();
   Rescan();
   return std::string(1, letter) + ":\\";
@@ -183,7 +271,8 @@ void Machine::writeConfig() const {
   std::ofstream out(configPath(), std::ios::trunc);
   for (const DriveEntry& drive : drives_) {
     char serial[9];
-    std::snprintf(serial, sizeof serial, "%08X", 0x5EED0000u + static_cast<unsigned>(drive.letter));
+    std::snprintf(serial, sizeof serial, "%08X",
+                  drive.serial.value_or(0x5EED0000u + static_cast<unsigned>(drive.letter)));
     out << "[drive " << drive.letter << "]\n"
         << "path=" << hostRoot(drive.letter) << "\n"
         << "label=" << EscapedLabel(drive.label) << "\n"

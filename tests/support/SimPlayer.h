@@ -5,6 +5,7 @@
 // LUMIVOX_PLATFORM at it while it lives and removes the folder at the end.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,29 @@ struct ProfileOptions {
 // The 512 profile bytes with correct even and odd sums.
 std::array<std::uint8_t, 512> MakeProfile(const ProfileOptions& options);
 
+// Tag values of a simulated track; empty values are left out.
+struct TagValues {
+  std::string title;
+  std::string artist;
+  std::string album;
+  std::string genre;
+  std::string track;
+  std::string year;
+};
+
+// The tags a simulated track carries: an ID3v2.3 tag (present even when
+// all its values are empty) and an ID3v1 tag, each when given.
+struct TrackTags {
+  std::optional<TagValues> id3v2 = TagValues{};
+  std::optional<TagValues> id3v1;
+};
+
+// True when lame and Debian's mutagen, which make the tracks, are there.
+bool HaveTrackTools();
+// A real MP3 at the host path: a short tone encoded by lame, tagged by
+// mutagen. Throws std::runtime_error when a tool fails.
+void MakeTaggedMp3(const std::string& hostPath, const TrackTags& tags);
+
 class Machine {
  public:
   // Creates the folder (under TMPDIR, or at dir when given and absolute).
@@ -46,6 +70,14 @@ class Machine {
   // Returns the Windows root "X:\".
   std::string addPlayer(char letter, const ProfileOptions& profile = {},
                         const std::string& label = "VUDI DOR");
+  // A tagged MP3 (MakeTaggedMp3) named name in the folder below the drive's
+  // root ("MYMUSIC\\ZQ\\Rock"; made when missing). Returns its Windows path.
+  std::string addTrack(char letter, const std::string& folder, const std::string& name,
+                       const TrackTags& tags = {});
+  // The host path of a file or folder below a drive's root ("MYMUSIC\\DB\\ZQ.GDD").
+  std::string hostPath(char letter, const std::string& relativePath) const;
+  // Gives the drive another volume serial, as another player on the same letter.
+  void setSerial(char letter, std::uint32_t serial);
   // A drive without a profile (a plain removable or fixed disk).
   std::string addDrive(char letter, const std::string& label = "DATA", bool removable = true);
   // The host folder of a drive's root.
@@ -60,6 +92,7 @@ class Machine {
     char letter;
     std::string label;
     bool removable;
+    std::optional<std::uint32_t> serial;
   };
   void writeConfig() const;
 
