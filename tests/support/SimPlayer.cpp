@@ -54,12 +54,15 @@ std::uint8_t BalancingByte(const std::array<std::uint8_t, 512>& bytes, std::size
 }
 
 // The label as the configuration writes it: bytes outside printable ASCII,
-// and the backslash itself, as \xNN.
+// the backslash itself and blanks at either end (which the file's reader
+// would trim) as \xNN.
 std::string EscapedLabel(const std::string& label) {
   std::string escaped;
-  for (const char c : label) {
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    const char c = label[i];
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F || c == '\\') {
+    const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == label.size());
+    if (byte < 0x20 || byte >= 0x7F || c == '\\' || edgeBlank) {
       char hex[5];
       std::snprintf(hex, sizeof hex, "\\x%02X", byte);
       escaped += hex;
