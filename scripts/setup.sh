@@ -7,7 +7,7 @@ LUMIVOX_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
-  python3-mutagen python3-vobject lame
+  python3-mutagen python3-vobject python3-pil imagemagick lame
   libtag1-dev
   tzdata
 )
