@@ -154,12 +154,13 @@ std::string tailName(std::string_view longName, unsigned number) {
   const std::string_view basePart = dot == std::string_view::npos ? name : name.substr(0, dot);
   const std::string_view extPart = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
 
-  const std::string tail = "~" + std::to_string(number);
+  std::string tail(1, '~');
+  tail += std::to_string(number);
   constexpr std::size_t kBaseMax = 8;
   constexpr std::size_t kBaseBeforeTail = 6;
   const std::size_t baseRoom = std::min(kBaseBeforeTail, kBaseMax - std::min(tail.size(), kBaseMax - 1));
   std::string base = cleanedPart(basePart, baseRoom);
-  if (base.empty()) base = "_";
+  if (base.empty()) base.push_back('_');
   std::string result = base + tail;
   const std::string ext = cleanedPart(extPart, 3);
   if (!ext.empty()) result += "." + ext;

@@ -48,6 +48,12 @@ std::string sharedLibraryOf(const void* address) {
   return error ? std::string(object->l_name) : canonical.string();
 }
 
+std::string hostCurrentFolder() {
+  std::error_code error;
+  const auto folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}
+
 }  // namespace
 
 std::string windowsFolder() { return asWindowsFolder(windowsHostFolder()); }
@@ -59,5 +65,7 @@ __attribute__((noinline)) std::string programFolder() {
   if (program.empty()) program = executablePath();
   return asWindowsFolder(std::filesystem::path(program).parent_path().string());
 }
+
+std::string currentFolder() { return toWindowsPath(hostCurrentFolder()).value_or(std::string()); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // The Windows folder, the system folder and the program's own folder, as
-// Windows paths ending in "\".
+// Windows paths ending in "\"; and the process's current folder.
 #include <string>
 
 namespace platform {
@@ -12,5 +12,8 @@ std::string systemFolder();
 // The folder of the running executable, or of the shared library holding the
 // calling code when it runs inside one.
 std::string programFolder();
+// GetCurrentDirectoryA: the current folder as a Windows path, ending in "\"
+// only at a drive root; empty when no drive holds it.
+std::string currentFolder();
 
 }  // namespace platform

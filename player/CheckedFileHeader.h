@@ -47,8 +47,8 @@ class TCheckedFileHeader {
   bool valid_ = true;
 };
 
-// The header classes of the formats share one implementation.
+// The header classes of the formats share one implementation (the list
+// databases have their own, player/db/LDBFileHeader.h).
 using TGdbFileHeader = TCheckedFileHeader;
 using TLstFileHeader = TCheckedFileHeader;
 using TFileHeader = TCheckedFileHeader;
-using TLDBFileHeader = TCheckedFileHeader;

@@ -30,4 +30,18 @@ TEST_F(FoldersTest, ProgramFolderIsTheExecutablesFolder) {
   EXPECT_EQ(platform::programFolder().substr(0, 3), "C:\\");
 }
 
+TEST_F(FoldersTest, CurrentFolderEndsInABackslashOnlyAtARoot) {
+  const auto previous = std::filesystem::current_path();
+  makeFolder("Driver Disk");
+  const struct {
+    std::string hostFolder;
+    std::string winPath;
+  } cases[] = {{driveRoot(), "F:\\"}, {host("Driver Disk"), "F:\\Driver Disk"}};
+  for (const auto& c : cases) {
+    std::filesystem::current_path(c.hostFolder);
+    EXPECT_EQ(platform::currentFolder(), c.winPath);
+  }
+  std::filesystem::current_path(previous);
+}
+
 }  // namespace

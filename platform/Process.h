@@ -1,0 +1,14 @@
+#pragma once
+// Starting other programs. A started program runs on its own: the caller does
+// not wait for it, and the layer collects its exit so that no zombie stays
+// behind in the caller, which may be a host that loaded us as a plug-in.
+#include <string>
+
+namespace platform {
+
+// Starts the program at a Windows path as a new process without arguments,
+// without a shell, and returns at once. False (lastError() set) when the path
+// does not resolve or the program cannot be executed.
+bool startProgram(const std::string& winPath);
+
+}  // namespace platform

@@ -1,0 +1,268 @@
+#include "player/db/GroupTree.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/CodePage.h"
+#include "platform/TextCompare.h"
+#include "player/db/ZqGDb.h"
+
+TGroupKeys::TGroupKeys(const TZqGDb* songDb, std::uint8_t primaryKey,
+                       std::vector<std::uint8_t> keyFields)
+    : songDb_(songDb),
+      codePage_(platform::codepage::active()),
+      primary_(primaryKey),
+      fields_(std::move(keyFields)) {}
+
+std::uint8_t TGroupKeys::At(int level) const {
+  return level >= 0 && static_cast<std::size_t>(level) < fields_.size() ? fields_[level] : 0;
+}
+
+std::string_view TGroupKeys::Text(std::uint8_t kind, std::uint16_t id) const {
+  return songDb_ != nullptr && kind != 0 ? songDb_->FieldText(kind, id) : std::string_view();
+}
+
+bool TGroupKeys::HasSongs() const { return songDb_ != nullptr && songDb_->GetRecordCount() > 0; }
+
+int InitialClass(std::string_view text) {
+  if (text.empty()) return 0;
+  const unsigned char first = static_cast<unsigned char>(text.front());
+  if (first >= '0' && first <= '9') return first;
+  if (first >= 'A' && first <= 'Z') return first;
+  if (first >= 'a' && first <= 'z') return first - 'a' + 'A';
+  return 0;
+}
+
+int TGroupKeys::Compare(std::string_view a, std::string_view b) const {
+  return platform::text::compareIgnoreCase(a, b, codePage_);
+}
+
+std::vector<TIdRun> PartitionRuns(const TGroupKeys& keys, std::span<const std::uint16_t> ids,
+                                  std::uint8_t kind, TRunMode mode) {
+  std::vector<TIdRun> runs;
+  if (!keys.HasSongs()) return runs;
+  std::string_view previous;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::string_view text = keys.Text(kind, ids[i]);
+    const bool same = i > 0 && (mode == TRunMode::kText
+                                    ? keys.Compare(text, previous) == 0
+                                    : InitialClass(text) == InitialClass(previous));
+    if (same) {
+      ++runs.back().length;
+    } else {
+      runs.push_back({i, 1});
+    }
+    previous = text;
+  }
+  return runs;
+}
+
+TGroupSubList::TGroupSubList(const TGroupKeys& keys, int level, bool leaf,
+                             std::span<const std::uint16_t> ids)
+    : level_(level), leaf_(leaf) {
+  if (!ids.empty()) initialClass_ = ::InitialClass(keys.Text(keys.At(level), ids.front()));
+  if (leaf_) {
+    ids_.assign(ids.begin(), ids.end());
+    idCount_ = ids_.size();
+  } else {
+    // Without songs to group by, keyed levels take no ids at all.
+    BuildChildren(keys, ids);
+    for (const auto& child : children_) idCount_ += child->IdCount();
+  }
+  UpdateFirstId();
+}
+
+// The top-level nodes are leaves when the group has at most one key field;
+// below them a level's nodes are leaves when no key field follows theirs.
+bool TGroupSubList::ChildrenAreLeaves(const TGroupKeys& keys) const {
+  return IsRoot() ? keys.IsSingleKey() : keys.At(level_ + 2) == 0;
+}
+
+std::uint8_t TGroupSubList::ChildKey(const TGroupKeys& keys) const {
+  return IsRoot() ? keys.Primary() : keys.At(level_ + 1);
+}
+
+void TGroupSubList::BuildChildren(const TGroupKeys& keys, std::span<const std::uint16_t> ids) {
+  const bool leaves = ChildrenAreLeaves(keys);
+  if (ids.empty()) {
+    if (IsRoot()) children_.push_back(std::make_unique<TGroupSubList>(keys, 0, leaves, ids));
+    return;
+  }
+  // A single-key group cuts its top level by initial class; every other
+  // level whose children are leaves keeps all its ids in one leaf.
+  const bool byInitial = IsRoot() && keys.IsSorted() && keys.IsSingleKey();
+  if (leaves && !byInitial) {
+    children_.push_back(std::make_unique<TGroupSubList>(keys, level_ + 1, true, ids));
+    return;
+  }
+  const TRunMode mode = byInitial ? TRunMode::kInitial : TRunMode::kText;
+  for (const TIdRun& run : PartitionRuns(keys, ids, ChildKey(keys), mode)) {
+    children_.push_back(std::make_unique<TGroupSubList>(keys, level_ + 1, leaves,
+                                                        ids.subspan(run.start, run.length)));
+  }
+}
+
+void TGroupSubList::UpdateFirstId() {
+  firstId_.reset();
+  if (leaf_) {
+    if (!ids_.empty()) firstId_ = ids_.front();
+    return;
+  }
+  const auto first = std::find_if(children_.begin(), children_.end(),
+                                  [](const auto& child) { return child->IdCount() > 0; });
+  if (first != children_.end()) firstId_ = (*first)->firstId_;
+}
+
+std::string_view TGroupSubList::Name(const TGroupKeys& keys) const {
+  return firstId_ ? keys.Text(keys.At(level_), *firstId_) : std::string_view();
+}
+
+int TGroupSubList::IdAt(std::size_t index) const {
+  if (index >= idCount_) return -1;
+  if (leaf_) return ids_[index];
+  for (const auto& child : children_) {
+    if (index < child->IdCount()) return child->IdAt(index);
+    index -= child->IdCount();
+  }
+  return -1;
+}
+
+void TGroupSubList::AppendIds(std::vector<std::uint16_t>& out) const {
+  out.insert(out.end(), ids_.begin(), ids_.end());
+  for (const auto& child : children_) child->AppendIds(out);
+}
+
+// A sorted leaf takes the id before the first one whose key is not less, so
+// a new id precedes equal ones; an unsorted leaf appends.
+void TGroupSubList::AddToLeaf(const TGroupKeys& keys, std::uint16_t id) {
+  auto place = ids_.end();
+  if (keys.IsSorted()) {
+    const std::uint8_t kind = keys.At(level_);
+    const std::string_view text = keys.Text(kind, id);
+    place = std::find_if(ids_.begin(), ids_.end(), [&](std::uint16_t other) {
+      return keys.Compare(keys.Text(kind, other), text) >= 0;
+    });
+  }
+  ids_.insert(place, id);
+  ++idCount_;
+  UpdateFirstId();
+}
+
+// Leaves are told apart by initial class (only those holding ids count),
+// other nodes by name. A group without key fields files everything into its
+// first top-level leaf.
+std::optional<std::size_t> TGroupSubList::ChooseChild(const TGroupKeys& keys, int initialClass,
+                                                      std::string_view text) const {
+  if (IsRoot() && !keys.IsSorted()) {
+    if (!children_.empty() && children_.front()->IsLeaf()) return 0;
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    const TGroupSubList& child = *children_[i];
+    const bool match = child.IsLeaf()
+                           ? child.IdCount() > 0 && child.InitialClass() == initialClass
+                           : keys.Compare(child.Name(keys), text) == 0;
+    if (match) return i;
+  }
+  return std::nullopt;
+}
+
+// A new child goes before the first sibling that is not less than it.
+std::size_t TGroupSubList::InsertNewChild(const TGroupKeys& keys, int initialClass,
+                                          std::string_view text) {
+  const bool leaf = ChildrenAreLeaves(keys);
+  auto child = std::make_unique<TGroupSubList>(keys, level_ + 1, leaf,
+                                               std::span<const std::uint16_t>());
+  child->initialClass_ = initialClass;
+  const auto place = std::find_if(children_.begin(), children_.end(), [&](const auto& other) {
+    return leaf ? other->InitialClass() >= initialClass
+                : keys.Compare(other->Name(keys), text) >= 0;
+  });
+  const auto inserted = children_.insert(place, std::move(child));
+  return static_cast<std::size_t>(inserted - children_.begin());
+}
+
+std::size_t TGroupSubList::AddId(const TGroupKeys& keys, std::uint16_t id) {
+  if (leaf_) {
+    AddToLeaf(keys, id);
+    return 0;
+  }
+  const std::string_view text = keys.Text(ChildKey(keys), id);
+  const int initialClass = ::InitialClass(text);
+  std::size_t index = 0;
+  if (const auto chosen = ChooseChild(keys, initialClass, text)) {
+    index = *chosen;
+    children_[index]->AddId(keys, id);
+  } else {
+    const auto empty = std::find_if(children_.begin(), children_.end(),
+                                    [](const auto& child) { return child->IdCount() == 0; });
+    if (empty != children_.end()) {
+      // A reused empty node takes the new class; the siblings are put in
+      // order again around it.
+      TGroupSubList* reused = empty->get();
+      reused->initialClass_ = initialClass;
+      reused->AddId(keys, id);
+      SortChildren(keys);
+      index = static_cast<std::size_t>(
+          std::find_if(children_.begin(), children_.end(),
+                       [&](const auto& child) { return child.get() == reused; }) -
+          children_.begin());
+    } else {
+      index = InsertNewChild(keys, initialClass, text);
+      children_[index]->AddId(keys, id);
+    }
+  }
+  ++idCount_;
+  UpdateFirstId();
+  return index;
+}
+
+bool TGroupSubList::Precedes(const TGroupKeys& keys, const TGroupSubList& a,
+                             const TGroupSubList& b) const {
+  return a.IsLeaf() ? a.InitialClass() < b.InitialClass()
+                    : keys.Compare(a.Name(keys), b.Name(keys)) < 0;
+}
+
+// An exchange sort, as the player's lists have always been ordered: siblings
+// with equal keys may change places.
+void TGroupSubList::SortChildren(const TGroupKeys& keys) {
+  if (children_.size() < 2 || !keys.IsSorted()) return;
+  for (std::size_t i = 0; i + 1 < children_.size(); ++i) {
+    for (std::size_t j = i + 1; j < children_.size(); ++j) {
+      if (Precedes(keys, *children_[j], *children_[i])) std::swap(children_[i], children_[j]);
+    }
+  }
+}
+
+bool TGroupSubList::RemoveId(std::uint16_t id) {
+  if (leaf_) {
+    const auto found = std::find(ids_.begin(), ids_.end(), id);
+    if (found == ids_.end()) return false;
+    ids_.erase(found);
+  } else {
+    const bool removed = std::any_of(children_.begin(), children_.end(),
+                                     [id](const auto& child) { return child->RemoveId(id); });
+    if (!removed) return false;
+  }
+  --idCount_;
+  UpdateFirstId();
+  return true;
+}
+
+void TGroupSubList::RemoveEmptyChildren() {
+  for (std::size_t i = children_.size(); i-- > 0;) {
+    if (children_[i]->IdCount() == 0) {
+      children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (!children_[i]->IsLeaf()) {
+      children_[i]->RemoveEmptyChildren();
+    }
+  }
+}
+
+void TGroupSubList::RenumberAbove(std::uint16_t recordNumber) {
+  for (std::uint16_t& id : ids_) {
+    if (id > recordNumber) --id;
+  }
+  for (const auto& child : children_) child->RenumberAbove(recordNumber);
+  UpdateFirstId();
+}
