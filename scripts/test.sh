@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine and runs every test, under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# and UndefinedBehaviorSanitizer; the thread and worker tests also under ThreadSanitizer.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 
@@ -21,3 +21,8 @@ lumivox_build "$LUMIVOX_ROOT/build/bench" -DCMAKE_BUILD_TYPE=Release -DLUMIVOX_B
 
 cd "$LUMIVOX_ROOT/build/test"
 ctest --output-on-failure -j"$(nproc)"
+
+# Threads, posted messages and the workers once more, under ThreadSanitizer.
+lumivox_build "$LUMIVOX_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DLUMIVOX_TSAN=ON
+cd "$LUMIVOX_ROOT/build/tsan"
+ctest --output-on-failure -j"$(nproc)" -R '^(Thread|Messages|FileOpThread[A-Za-z]*|FileSearchTest)\.'
