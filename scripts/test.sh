@@ -25,4 +25,4 @@ ctest --output-on-failure -j"$(nproc)"
 # Threads, posted messages and the workers once more, under ThreadSanitizer.
 lumivox_build "$LUMIVOX_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DLUMIVOX_TSAN=ON
 cd "$LUMIVOX_ROOT/build/tsan"
-ctest --output-on-failure -j"$(nproc)" -R '^(Thread|Messages|FileOpThread[A-Za-z]*|FileSearchTest)\.'
+ctest --output-on-failure -j"$(nproc)" -R '^(Thread|Messages|FileOpThread[A-Za-z]*|FileSearchTest|PimThread)\.'

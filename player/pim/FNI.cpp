@@ -26,9 +26,13 @@ std::uint32_t ByteSum32(std::string_view text, std::uint32_t sum) {
 }  // namespace
 
 TFNI::TFNI(std::string rootPath, std::string fileName)
+    : TFNI(std::move(rootPath), std::move(fileName), kNamesOnly) {
+  if (fileExists_) LoadText(ReadFileImage(fileName_));
+}
+
+TFNI::TFNI(std::string rootPath, std::string fileName, TNamesOnly)
     : rootPath_(std::move(rootPath)), fileName_(std::move(fileName)) {
   fileExists_ = platform::fileExists(fileName_);
-  if (fileExists_) LoadText(ReadFileImage(fileName_));
 }
 
 void TFNI::LoadText(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "player/pim/FileBody.h"
+
 namespace fni_control {
 inline constexpr std::size_t kLength = 10;
 inline constexpr std::size_t kChecksum = 0;  // six decimal digits, zero-padded
@@ -24,6 +26,8 @@ class TFNI {
   // Records the names and, when the file exists, loads and validates it.
   // A read error raises EInOutError.
   TFNI(std::string rootPath, std::string fileName);
+  // Records the names and whether the file exists; reads nothing.
+  TFNI(std::string rootPath, std::string fileName, TNamesOnly);
 
   // Takes the file's text as lines and validates them. Also the entry for
   // in-memory input.

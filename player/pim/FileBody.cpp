@@ -25,11 +25,19 @@ bool TFileBody::Read(std::uint64_t start, std::uint64_t length, std::string& tar
 std::string ReadFileImage(const std::string& fileName) {
   platform::File file = platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
                                              platform::Disposition::OpenExisting);
-  std::optional<std::string> image;
-  if (file.isOpen()) image = file.readAll();
-  if (!image) {
+  const auto fail = [] {
     const platform::ErrorCode code = platform::lastError();
     throw platform::EInOutError("File read error:" + std::to_string(code), code);
+  };
+  if (!file.isOpen()) fail();
+  // Read on from where the open left off until the end: no seek, so a file
+  // that is a stream (a pipe) reads whole as well.
+  std::string image;
+  char buffer[65536];
+  for (;;) {
+    const std::optional<std::size_t> n = file.read(buffer, sizeof buffer);
+    if (!n) fail();
+    if (*n == 0) return image;
+    image.append(buffer, *n);
   }
-  return std::move(*image);
 }

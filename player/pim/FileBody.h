@@ -33,6 +33,11 @@ class TFileBody {
   bool valid_ = true;
 };
 
+// Asks a file object for its names alone: the file is not read, so a save
+// can replace a damaged or unreadable file.
+struct TNamesOnly {};
+inline constexpr TNamesOnly kNamesOnly{};
+
 // Reads a whole file by sequential read into the image its owner keeps.
 // A file that cannot be opened or read raises EInOutError with the system's
 // error code ("File read error:<code>").

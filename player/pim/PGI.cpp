@@ -73,9 +73,13 @@ bool TPgiFileIndex::ReadEntry(std::uint32_t entry, std::string& target) const {
 }
 
 TPGI::TPGI(std::string rootPath, std::string fileName)
+    : TPGI(std::move(rootPath), std::move(fileName), kNamesOnly) {
+  if (fileExists_) LoadImage(ReadFileImage(fileName_));
+}
+
+TPGI::TPGI(std::string rootPath, std::string fileName, TNamesOnly)
     : rootPath_(std::move(rootPath)), fileName_(std::move(fileName)) {
   fileExists_ = platform::fileExists(fileName_);
-  if (fileExists_) LoadImage(ReadFileImage(fileName_));
 }
 
 void TPGI::LoadImage(std::string image) {

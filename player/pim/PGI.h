@@ -91,6 +91,8 @@ class TPGI {
   // Records the names and, when the file exists, reads it whole and
   // validates it. A read error raises EInOutError.
   TPGI(std::string rootPath, std::string fileName);
+  // Records the names and whether the file exists; reads nothing.
+  TPGI(std::string rootPath, std::string fileName, TNamesOnly);
   TPGI(const TPGI&) = delete;
   TPGI& operator=(const TPGI&) = delete;
 

@@ -33,9 +33,13 @@ std::array<std::uint8_t, contact_record::kHeaderSize> TContactRecordHeader::Byte
 }
 
 TPKG::TPKG(std::string rootPath, std::string fileName)
+    : TPKG(std::move(rootPath), std::move(fileName), kNamesOnly) {
+  if (fileExists_) LoadImage(ReadFileImage(fileName_));
+}
+
+TPKG::TPKG(std::string rootPath, std::string fileName, TNamesOnly)
     : rootPath_(std::move(rootPath)), fileName_(std::move(fileName)) {
   fileExists_ = platform::fileExists(fileName_);
-  if (fileExists_) LoadImage(ReadFileImage(fileName_));
 }
 
 void TPKG::LoadImage(std::string image) {

@@ -60,6 +60,8 @@ class TPKG {
   // Records the names and, when the file exists, reads it whole and
   // validates it. A read error raises EInOutError.
   TPKG(std::string rootPath, std::string fileName);
+  // Records the names and whether the file exists; reads nothing.
+  TPKG(std::string rootPath, std::string fileName, TNamesOnly);
   TPKG(const TPKG&) = delete;
   TPKG& operator=(const TPKG&) = delete;
 

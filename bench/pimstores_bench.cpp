@@ -1,0 +1,109 @@
+// The contact and event stores at the player's default limits: importing
+// 1000 contacts and 1000 events and saving both stores, then loading them back.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Config.h"
+#include "platform/Drives.h"
+#include "player/pim/vCalendarDBM.h"
+#include "player/pim/vCardDBM.h"
+
+namespace {
+
+constexpr int kItems = 1000;
+const std::string kDb = "E:\\MYMUSIC\\DB\\";
+
+// A player drive E: in a temporary folder, removed at exit.
+class BenchPlayer {
+ public:
+  BenchPlayer() {
+    std::string dir = (std::filesystem::temp_directory_path() / "lumivox-bench-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot create " + dir);
+    dir_ = dir;
+    std::filesystem::create_directories(dir_ / "E" / "MYMUSIC" / "DB");
+    std::ofstream(dir_ / "platform.ini") << "[drive E]\npath=" << (dir_ / "E").string()
+                                         << "\nlabel=VUDI DOR\ntype=removable\n";
+    setenv("LUMIVOX_PLATFORM", (dir_ / "platform.ini").c_str(), 1);
+    platform::reloadConfig();
+    platform::rescanDrives();
+  }
+  ~BenchPlayer() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+BenchPlayer& Player() {
+  static BenchPlayer player;
+  return player;
+}
+
+std::string Card(int i) {
+  const std::string n = std::to_string(i);
+  return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Family" + n + ";Given" + n + "\r\nFN:Given" + n +
+         " Family" + n + "\r\nTEL;WORK;VOICE:+1 555 01" + n + "\r\nEMAIL;INTERNET:p" + n +
+         "@example.com\r\nADR;HOME:;;Street " + n + ";Town;;" + n + ";\r\nEND:VCARD\r\n";
+}
+
+std::string Event(int i) {
+  const std::string day = std::to_string(10 + i % 18);
+  return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:202403" + day +
+         "T100000Z\r\nDTEND:202403" + day + "T110000Z\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:Meeting " +
+         std::to_string(i) + "\r\nLOCATION;ENCODING=QUOTED-PRINTABLE:Room =3D" +
+         std::to_string(i % 9) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+void ImportAndSave(TvCardDBM& contacts, TvCalendarDBM& events) {
+  contacts.ClearItems();
+  events.ClearItems();
+  for (int i = 0; i < kItems; ++i) {
+    std::istringstream card(Card(i));
+    contacts.ImportStream(card, "C" + std::to_string(i));
+    std::istringstream event(Event(i));
+    events.ImportStream(event, "E" + std::to_string(i) + ".vcs");
+  }
+  if (!contacts.Save() || !events.Save()) throw std::runtime_error("the stores were not saved");
+}
+
+void BM_ImportAndSave(benchmark::State& state) {
+  Player();
+  TvCardDBM contacts(kDb, "E:\\");
+  TvCalendarDBM events(kDb, "E:\\");
+  for (auto _ : state) {
+    ImportAndSave(contacts, events);
+    if (contacts.GetCount() != kItems || events.GetCount() != kItems) {
+      state.SkipWithError("items refused");
+    }
+  }
+}
+BENCHMARK(BM_ImportAndSave)->Unit(benchmark::kMillisecond);
+
+void BM_Load(benchmark::State& state) {
+  Player();
+  {
+    TvCardDBM contacts(kDb, "E:\\");
+    TvCalendarDBM events(kDb, "E:\\");
+    ImportAndSave(contacts, events);
+  }
+  for (auto _ : state) {
+    TvCardDBM contacts(kDb, "E:\\");
+    TvCalendarDBM events(kDb, "E:\\");
+    if (!contacts.Load() || !events.Load() || contacts.GetCount() != kItems ||
+        events.GetCount() != kItems) {
+      state.SkipWithError("stores not loaded");
+    }
+  }
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+}  // namespace
