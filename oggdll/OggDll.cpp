@@ -22,30 +22,33 @@ namespace {
 constexpr std::size_t kBufferSize = OGGDLL_BUFFER_SIZE;
 static_assert(kBufferSize == TCommentEditor::kBufferSize);
 
-// The drive table is read once per process; a drive that appeared since (a
-// player plugged in) is found by reading it again.
-void FindDriveOf(const std::string& fileName) {
-  if (!platform::fileExists(fileName)) platform::rescanDrives();
-}
-
-platform::File OpenForReading(const std::string& fileName) {
+platform::File OpenExisting(const std::string& fileName) {
   return platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
                               platform::Disposition::OpenExisting);
 }
 
-std::optional<VorbisComments> ReadComments(OggPageReader& reader, std::optional<VorbisHeaders>& headers) {
-  headers = ReadVorbisHeaders(reader);
+// This library reads the drive table once; a drive that appeared since (a
+// player plugged in) is found by reading the table again.
+platform::File OpenForReading(const std::string& fileName) {
+  platform::File file = OpenExisting(fileName);
+  if (file.isOpen()) return file;
+  platform::rescanDrives();
+  return OpenExisting(fileName);
+}
+
+std::optional<VorbisComments> ReadComments(OggPageReader& reader, HeaderPackets wanted,
+                                          std::optional<VorbisHeaders>& headers) {
+  headers = ReadVorbisHeaders(reader, wanted);
   if (!headers) return std::nullopt;
   return ParseVorbisComments(*headers);
 }
 
 int ReadIntoBuffer(const std::string& fileName, char* buffer) {
-  FindDriveOf(fileName);
   platform::File file = OpenForReading(fileName);
   if (!file.isOpen()) return -1;
   OggPageReader reader(file);
   std::optional<VorbisHeaders> headers;
-  const auto comments = ReadComments(reader, headers);
+  const auto comments = ReadComments(reader, HeaderPackets::ThroughComments, headers);
   if (!comments) return -1;
   std::size_t used = 0;
   int count = 0;
@@ -118,7 +121,7 @@ bool WriteTemporary(const std::string& fileName, const std::string& tempName,
   if (!source.isOpen()) return false;
   OggPageReader reader(source);
   std::optional<VorbisHeaders> headers;
-  const auto old = ReadComments(reader, headers);
+  const auto old = ReadComments(reader, HeaderPackets::All, headers);
   if (!old) return false;
   VorbisComments comments{old->vendor, given};
   for (const std::string& comment : old->comments) {
@@ -138,7 +141,7 @@ bool WriteTemporary(const std::string& fileName, const std::string& tempName,
 int WriteFromBuffer(const std::string& fileName, int count, const char* buffer) {
   const auto given = UnpackComments(count, buffer);
   if (!given) return -1;
-  FindDriveOf(fileName);
+  if (!platform::fileExists(fileName)) platform::rescanDrives();
   const auto longName = platform::longPath(fileName);
   if (!longName) return -1;
   const std::string tempName = *longName + "~";
