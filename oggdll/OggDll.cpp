@@ -22,18 +22,15 @@ namespace {
 constexpr std::size_t kBufferSize = OGGDLL_BUFFER_SIZE;
 static_assert(kBufferSize == TCommentEditor::kBufferSize);
 
-platform::File OpenExisting(const std::string& fileName) {
-  return platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
-                              platform::Disposition::OpenExisting);
+// This library keeps a drive table of its own; when the path's drive is not
+// in it or its folder is gone (a player plugged in since), it reads the table again.
+void FindDriveOf(const std::string& fileName) {
+  if (platform::driveType(fileName) == platform::DriveType::NoRootDir) platform::rescanDrives();
 }
 
-// This library reads the drive table once; a drive that appeared since (a
-// player plugged in) is found by reading the table again.
 platform::File OpenForReading(const std::string& fileName) {
-  platform::File file = OpenExisting(fileName);
-  if (file.isOpen()) return file;
-  platform::rescanDrives();
-  return OpenExisting(fileName);
+  return platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
+                              platform::Disposition::OpenExisting);
 }
 
 std::optional<VorbisComments> ReadComments(OggPageReader& reader, HeaderPackets wanted,
@@ -44,6 +41,7 @@ std::optional<VorbisComments> ReadComments(OggPageReader& reader, HeaderPackets 
 }
 
 int ReadIntoBuffer(const std::string& fileName, char* buffer) {
+  FindDriveOf(fileName);
   platform::File file = OpenForReading(fileName);
   if (!file.isOpen()) return -1;
   OggPageReader reader(file);
@@ -141,7 +139,7 @@ bool WriteTemporary(const std::string& fileName, const std::string& tempName,
 int WriteFromBuffer(const std::string& fileName, int count, const char* buffer) {
   const auto given = UnpackComments(count, buffer);
   if (!given) return -1;
-  if (!platform::fileExists(fileName)) platform::rescanDrives();
+  FindDriveOf(fileName);
   const auto longName = platform::longPath(fileName);
   if (!longName) return -1;
   const std::string tempName = *longName + "~";
