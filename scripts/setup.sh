@@ -8,6 +8,7 @@ LUMIVOX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   python3-mutagen python3-vobject python3-pil imagemagick lame
+  libogg-dev libvorbis-dev vorbis-tools sox
   libtag1-dev
   tzdata
 )

@@ -10,8 +10,10 @@
 
 #include "platform/Exceptions.h"
 
+class TCommentEditor;
 class TID3v1;
 class TID3v2;
+class TWMAfile;
 
 // The fields a user edited; a field without a value keeps the file's own.
 struct TTagEdits {
@@ -42,6 +44,10 @@ void ApplyTagEdits(Tag& tag, const TTagEdits& edits) {
   if (edits.Track) tag.SetTrack(*edits.Track);
 }
 
+// The WMA fields are UTF-16 and its track a number: the edits (system code
+// page text) are converted.
+void ApplyTagEdits(TWMAfile& tag, const TTagEdits& edits);
+
 // Reads the file into the tag, applies the edits, saves. False when the
 // file cannot be read (nothing is written then) or the save fails.
 template <ReadableWritableTag Tag>
@@ -54,6 +60,10 @@ bool UpdateFileTags(Tag& tag, const std::string& fileName, const TTagEdits& edit
   ApplyTagEdits(tag, edits);
   return tag.SaveToFile(fileName);
 }
+
+// An Ogg file's update through the comment editor: nothing is written when
+// the read fails; False when the read or the write reports an error.
+bool UpdateFileTags(TCommentEditor& editor, const std::string& fileName, const TTagEdits& edits);
 
 // An MPEG audio file's update: the ID3v2 tag first, then the ID3v1 tag of
 // the file as the ID3v2 save left it (its long name after a rebuild).

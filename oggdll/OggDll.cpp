@@ -1,0 +1,169 @@
+// The two exports of OggDll over libogg and libvorbis. The library carries its
+// own copy of the platform layer, so it resolves the system's paths and code
+// page as the program that loads it does.
+#include "OggDll.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "OggPages.h"
+#include "VorbisHeaders.h"
+#include "platform/CodePage.h"
+#include "platform/Drives.h"
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "player/tags/CommentEditor.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = OGGDLL_BUFFER_SIZE;
+static_assert(kBufferSize == TCommentEditor::kBufferSize);
+
+// This library keeps a drive table of its own; when the path's drive is not
+// in it or its folder is gone (a player plugged in since), it reads the table again.
+void FindDriveOf(const std::string& fileName) {
+  if (platform::driveType(fileName) == platform::DriveType::NoRootDir) platform::rescanDrives();
+}
+
+platform::File OpenForReading(const std::string& fileName) {
+  return platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
+                              platform::Disposition::OpenExisting);
+}
+
+std::optional<VorbisComments> ReadComments(OggPageReader& reader, HeaderPackets wanted,
+                                          std::optional<VorbisHeaders>& headers) {
+  headers = ReadVorbisHeaders(reader, wanted);
+  if (!headers) return std::nullopt;
+  return ParseVorbisComments(*headers);
+}
+
+int ReadIntoBuffer(const std::string& fileName, char* buffer) {
+  FindDriveOf(fileName);
+  platform::File file = OpenForReading(fileName);
+  if (!file.isOpen()) return -1;
+  OggPageReader reader(file);
+  std::optional<VorbisHeaders> headers;
+  const auto comments = ReadComments(reader, HeaderPackets::ThroughComments, headers);
+  if (!comments) return -1;
+  std::size_t used = 0;
+  int count = 0;
+  for (const std::string& comment : comments->comments) {
+    const std::string_view utf8 = std::string_view(comment).substr(0, comment.find('\0'));
+    if (utf8.find('=') == std::string_view::npos) continue;
+    const std::string text = platform::codepage::fromUtf8(utf8);
+    if (text.size() + 1 > kBufferSize - used) continue;
+    std::memcpy(buffer + used, text.data(), text.size());
+    buffer[used + text.size()] = '\0';
+    used += text.size() + 1;
+    ++count;
+  }
+  return count;
+}
+
+// The count strings of the buffer in UTF-8; nothing when they run past it.
+std::optional<std::vector<std::string>> UnpackComments(int count, const char* buffer) {
+  if (count < 0) return std::nullopt;
+  std::string_view rest(buffer, kBufferSize);
+  std::vector<std::string> comments;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t end = rest.find('\0');
+    if (end == std::string_view::npos) return std::nullopt;
+    comments.push_back(platform::codepage::toUtf8(rest.substr(0, end)));
+    rest.remove_prefix(end + 1);
+  }
+  return comments;
+}
+
+bool IsEditorKey(std::string_view comment) {
+  const std::size_t equals = comment.find('=');
+  if (equals == std::string_view::npos) return false;
+  const std::string_view key = comment.substr(0, equals + 1);
+  for (const std::string_view editorKey : TCommentEditor::kKeys) {
+    if (key.size() == editorKey.size() && strncasecmp(key.data(), editorKey.data(), key.size()) == 0) return true;
+  }
+  return false;
+}
+
+// The pages after the headers, unchanged but for the sequence numbers of the
+// stream's pages, which move by shift when the headers took more or fewer pages.
+bool CopyRest(OggPageReader& reader, OggPageWriter& writer, long serial, long shift) {
+  bool renumber = shift != 0;
+  for (;;) {
+    ogg_page page{};
+    std::string_view junk;
+    switch (reader.next(page, junk)) {
+      case OggPageReader::Next::End:
+        return true;
+      case OggPageReader::Next::Error:
+        return false;
+      case OggPageReader::Next::Junk:
+        if (!writer.write(junk)) return false;
+        break;
+      case OggPageReader::Next::Page:
+        // A page opening a stream starts the next link of a chained file.
+        if (ogg_page_bos(&page)) renumber = false;
+        if (renumber && ogg_page_serialno(&page) == serial) RenumberOggPage(page, ogg_page_pageno(&page) + shift);
+        if (!writer.write(page)) return false;
+        break;
+    }
+  }
+}
+
+// Writes the file with the new comments into the temporary file.
+bool WriteTemporary(const std::string& fileName, const std::string& tempName,
+                    const std::vector<std::string>& given) {
+  platform::File source = OpenForReading(fileName);
+  if (!source.isOpen()) return false;
+  OggPageReader reader(source);
+  std::optional<VorbisHeaders> headers;
+  const auto old = ReadComments(reader, HeaderPackets::All, headers);
+  if (!old) return false;
+  VorbisComments comments{old->vendor, given};
+  for (const std::string& comment : old->comments) {
+    if (!IsEditorKey(comment)) comments.comments.push_back(comment);
+  }
+  headers->packets[1] = BuildCommentPacket(comments);
+  platform::File target = platform::File::open(tempName, platform::kAccessWrite, platform::kShareNone,
+                                               platform::Disposition::CreateAlways);
+  if (!target.isOpen()) return false;
+  OggPageWriter writer(target);
+  const auto pages = WriteVorbisHeaders(writer, *headers);
+  return pages && CopyRest(reader, writer, headers->serial, *pages - headers->pageCount);
+}
+
+// As the tag writers do: the new file is built beside the old one as
+// "<long name>~" and then takes its place.
+int WriteFromBuffer(const std::string& fileName, int count, const char* buffer) {
+  const auto given = UnpackComments(count, buffer);
+  if (!given) return -1;
+  FindDriveOf(fileName);
+  const auto longName = platform::longPath(fileName);
+  if (!longName) return -1;
+  const std::string tempName = *longName + "~";
+  if (WriteTemporary(fileName, tempName, *given) && platform::replaceFile(tempName, *longName)) return 1;
+  if (platform::fileExists(tempName)) platform::deleteFile(tempName);
+  return -1;
+}
+
+}  // namespace
+
+extern "C" int ReadOggCommentFromFile(const char* fileName, char* buffer) {
+  if (fileName == nullptr || buffer == nullptr) return -1;
+  try {
+    return ReadIntoBuffer(fileName, buffer);
+  } catch (...) {
+    return -1;
+  }
+}
+
+extern "C" int WriteOggCommentToFile(const char* fileName, int count, const char* buffer) {
+  if (fileName == nullptr || buffer == nullptr) return -1;
+  try {
+    return WriteFromBuffer(fileName, count, buffer);
+  } catch (...) {
+    return -1;
+  }
+}
