@@ -20,6 +20,13 @@
 #define VN3DB_CALL
 #endif
 
+/* The exports stay visible when the library is built with hidden symbols. */
+#if defined(__GNUC__)
+#define VN3DB_API __attribute__((visibility("default")))
+#else
+#define VN3DB_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -88,33 +95,35 @@ VN3DB_STATIC_ASSERT(offsetof(TTrackMetaData, Track) == 230, "Track at 230");
  * caller meanwhile, and fails when another process holds the database. */
 
 /* 1 when the drive's music database is ready (now loaded), else 0. */
-uint8_t VN3DB_CALL InitDb(char drive);
+VN3DB_API uint8_t VN3DB_CALL InitDb(char drive);
 /* Writes SerialNumber and VendorId of **info: 0, or -1 when the drive is not
  * a recognised player. */
-int32_t VN3DB_CALL GetSerialNumber(char drive, TDeviceInfo** info);
+VN3DB_API int32_t VN3DB_CALL GetSerialNumber(char drive, TDeviceInfo** info);
 /* Deletes the records of files that no longer exist: the song count
  * afterwards, or -1. */
-int32_t VN3DB_CALL RemoveMissedFileFromDB(char drive);
+VN3DB_API int32_t VN3DB_CALL RemoveMissedFileFromDB(char drive);
 /* Writes the texts into the file's tags and its song record and files the
  * record anew in the lists: 1 when the file has a record. */
-uint8_t VN3DB_CALL SetMetaDataByFileName(char drive, const char* fileName,
-                                         const TTrackMetaData* meta);
+VN3DB_API uint8_t VN3DB_CALL SetMetaDataByFileName(char drive, const char* fileName,
+                                                   const TTrackMetaData* meta);
 /* Fills meta from the file's song record: 1 when it has one. */
-uint8_t VN3DB_CALL GetMetaDataByFileName(char drive, const char* fileName, TTrackMetaData* meta);
+VN3DB_API uint8_t VN3DB_CALL GetMetaDataByFileName(char drive, const char* fileName,
+                                                   TTrackMetaData* meta);
 /* 1 when the file's record was deleted and the databases saved. */
-uint8_t VN3DB_CALL DelRecByFileName(char drive, const char* fileName);
+VN3DB_API uint8_t VN3DB_CALL DelRecByFileName(char drive, const char* fileName);
 /* 1 when the file exists and has its record (added now from its tags, or
  * already there) and the databases are saved. */
-uint8_t VN3DB_CALL AddRecByFileName(char drive, const char* fileName);
+VN3DB_API uint8_t VN3DB_CALL AddRecByFileName(char drive, const char* fileName);
 /* The number of records of the existing file (0 or 1), its record number in
  * *pos when found; -1 when the drive cannot be used. */
-int32_t VN3DB_CALL SearchRecByFileName(char drive, const char* fileName, uint16_t* pos);
+VN3DB_API int32_t VN3DB_CALL SearchRecByFileName(char drive, const char* fileName,
+                                                 uint16_t* pos);
 /* 1 when the drive is a recognised player that is still connected, else -1. */
-int32_t VN3DB_CALL Vn3DevExist(char drive);
+VN3DB_API int32_t VN3DB_CALL Vn3DevExist(char drive);
 /* Scans the drives and fills one record per usable player at *cursor, moving
  * *cursor on by one record each: the number written. The caller's array must
  * have room for 24 records. */
-int32_t VN3DB_CALL EnumVn3Device(TDeviceInfo** cursor);
+VN3DB_API int32_t VN3DB_CALL EnumVn3Device(TDeviceInfo** cursor);
 
 #ifdef __cplusplus
 }
