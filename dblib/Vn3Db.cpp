@@ -2,6 +2,7 @@
 // attaches it (the device manager and the shared objects are made), unloading
 // detaches it. No error crosses into the host: every export turns one into
 // its failure value, and the exports run one at a time.
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -37,8 +38,16 @@ void LibraryEntry(TNotification notification) noexcept {
   }
 }
 
-__attribute__((constructor)) void LibraryLoaded() { LibraryEntry(TNotification::kAttach); }
-__attribute__((destructor)) void LibraryUnloaded() { LibraryEntry(TNotification::kDetach); }
+void LibraryUnloaded() { LibraryEntry(TNotification::kDetach); }
+
+// Loading attaches. Detaching is registered with the library's exit handlers
+// rather than as a destructor function: those run at unload and at the
+// host's exit alike, and before the player code's globals are destroyed
+// (they were made before the attach).
+__attribute__((constructor)) void LibraryLoaded() {
+  LibraryEntry(TNotification::kAttach);
+  std::atexit(LibraryUnloaded);
+}
 
 // Runs the work on the attached library under the export lock; the failure
 // value when the library is not attached or the work raised an error.

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <map>
 #include <utility>
 
 #include "platform/Config.h"
@@ -32,35 +31,27 @@ std::string iconvName(int codePage) {
   }
 }
 
-// iconv descriptors hold conversion state, so each thread keeps its own,
-// opened on first use and closed when the thread ends.
-class Descriptors {
+// An iconv descriptor for one conversion. Descriptors hold conversion state,
+// so none is shared; none is kept per thread either, because a thread_local
+// with a destructor pins a shared library in memory until its thread ends
+// (Vn3Db, which carries this code, must unload when its host unloads it).
+class Descriptor {
  public:
-  Descriptors() = default;
-  Descriptors(const Descriptors&) = delete;
-  Descriptors& operator=(const Descriptors&) = delete;
-  ~Descriptors() {
-    for (const auto& [names, cd] : open_) iconv_close(cd);
+  Descriptor(const std::string& to, const std::string& from)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Descriptor() {
+    if (isOpen()) iconv_close(cd_);
   }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
 
-  // Nothing (iconv_t(-1)) when iconv lacks the pair.
-  iconv_t get(const std::string& to, const std::string& from) {
-    const auto key = std::make_pair(to, from);
-    const auto found = open_.find(key);
-    if (found != open_.end()) return found->second;
-    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd != reinterpret_cast<iconv_t>(-1)) open_.emplace(key, cd);
-    return cd;
-  }
+  // False when iconv lacks the pair.
+  bool isOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
 
  private:
-  std::map<std::pair<std::string, std::string>, iconv_t> open_;
+  iconv_t cd_;
 };
-
-iconv_t descriptor(const std::string& to, const std::string& from) {
-  thread_local Descriptors descriptors;
-  return descriptors.get(to, from);
-}
 
 // How many input bytes one character at the start of the input takes, so a
 // character that cannot be read or written is passed over whole.
@@ -96,10 +87,10 @@ std::size_t utf16CharacterSize(const unsigned char* input, std::size_t left, int
 // target's "?", so a conversion never fails and never stops early.
 std::string convert(std::string_view input, const std::string& to, const std::string& from,
                     std::string_view question, CharacterSize characterSize, int codePage) {
-  const iconv_t cd = descriptor(to, from);
+  const Descriptor descriptor(to, from);
   std::string output;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return output;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (!descriptor.isOpen()) return output;
+  const iconv_t cd = descriptor.get();
   output.resize(input.size() * 2 + 16);
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
