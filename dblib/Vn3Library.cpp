@@ -43,11 +43,11 @@ void CopyText(char (&field)[N], std::string_view text) {
   field[length] = '\0';
 }
 
-std::string ExtensionOf(const std::string& fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  const std::size_t folder = fileName.find_last_of("\\:");
-  if (dot == std::string::npos || (folder != std::string::npos && dot < folder)) return {};
-  return fileName.substr(dot);
+// The extension of the path's name, from its last ".", or empty.
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = path.substr(FolderOf(path).size());
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 bool IsExtension(const std::string& extension, const char* candidate) {
