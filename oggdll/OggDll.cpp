@@ -22,10 +22,10 @@ namespace {
 constexpr std::size_t kBufferSize = OGGDLL_BUFFER_SIZE;
 static_assert(kBufferSize == TCommentEditor::kBufferSize);
 
-// The drive table is read once per process; a drive that appeared since (a
-// player plugged in) is found by reading it again.
+// This library keeps a drive table of its own; when the path's drive is not
+// in it or its folder is gone (a player plugged in since), it reads the table again.
 void FindDriveOf(const std::string& fileName) {
-  if (!platform::fileExists(fileName)) platform::rescanDrives();
+  if (platform::driveType(fileName) == platform::DriveType::NoRootDir) platform::rescanDrives();
 }
 
 platform::File OpenForReading(const std::string& fileName) {
@@ -33,8 +33,9 @@ platform::File OpenForReading(const std::string& fileName) {
                               platform::Disposition::OpenExisting);
 }
 
-std::optional<VorbisComments> ReadComments(OggPageReader& reader, std::optional<VorbisHeaders>& headers) {
-  headers = ReadVorbisHeaders(reader);
+std::optional<VorbisComments> ReadComments(OggPageReader& reader, HeaderPackets wanted,
+                                          std::optional<VorbisHeaders>& headers) {
+  headers = ReadVorbisHeaders(reader, wanted);
   if (!headers) return std::nullopt;
   return ParseVorbisComments(*headers);
 }
@@ -45,7 +46,7 @@ int ReadIntoBuffer(const std::string& fileName, char* buffer) {
   if (!file.isOpen()) return -1;
   OggPageReader reader(file);
   std::optional<VorbisHeaders> headers;
-  const auto comments = ReadComments(reader, headers);
+  const auto comments = ReadComments(reader, HeaderPackets::ThroughComments, headers);
   if (!comments) return -1;
   std::size_t used = 0;
   int count = 0;
@@ -118,7 +119,7 @@ bool WriteTemporary(const std::string& fileName, const std::string& tempName,
   if (!source.isOpen()) return false;
   OggPageReader reader(source);
   std::optional<VorbisHeaders> headers;
-  const auto old = ReadComments(reader, headers);
+  const auto old = ReadComments(reader, HeaderPackets::All, headers);
   if (!old) return false;
   VorbisComments comments{old->vendor, given};
   for (const std::string& comment : old->comments) {

@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
+// Small enough that a reader of the first pages reads little more than them.
+constexpr std::size_t kReadBlock = 8 * 1024;
 // Ogg page header: the page sequence number's offset.
 constexpr std::size_t kPageSequence = 18;
 

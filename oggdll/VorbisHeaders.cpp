@@ -6,7 +6,6 @@ namespace {
 
 // Headers larger than this (pictures in the comments and all) are refused.
 constexpr std::uint64_t kMaxHeaderBytes = 64 * 1024 * 1024;
-constexpr std::size_t kHeaderPackets = 3;
 
 // A header packet as libogg and libvorbis take it (they do not change its bytes).
 ogg_packet Packet(const std::string& bytes, long number) {
@@ -72,13 +71,14 @@ bool FlushPages(OggPageWriter& writer, OggStream& stream, long& pages) {
 
 }  // namespace
 
-std::optional<VorbisHeaders> ReadVorbisHeaders(OggPageReader& reader) {
+std::optional<VorbisHeaders> ReadVorbisHeaders(OggPageReader& reader, HeaderPackets wanted) {
+  const auto count = static_cast<std::size_t>(wanted);
   VorbisHeaders headers;
   std::optional<OggStream> stream;
   ogg_page page{};
   std::string_view junk;
-  std::size_t taken = 0;
-  while (taken < kHeaderPackets) {
+  std::size_t& taken = headers.packetCount;
+  while (taken < count) {
     if (reader.next(page, junk) != OggPageReader::Next::Page || reader.consumed() > kMaxHeaderBytes) {
       return std::nullopt;
     }
@@ -93,20 +93,20 @@ std::optional<VorbisHeaders> ReadVorbisHeaders(OggPageReader& reader) {
     ++headers.pageCount;
     ogg_packet packet{};
     int result = 0;
-    while (taken < kHeaderPackets && (result = ogg_stream_packetout(stream->get(), &packet)) == 1) {
+    while (taken < count && (result = ogg_stream_packetout(stream->get(), &packet)) == 1) {
       headers.packets[taken++].assign(reinterpret_cast<const char*>(packet.packet),
                                       static_cast<std::size_t>(packet.bytes));
     }
     if (result < 0) return std::nullopt;
   }
   // Audio must begin on a page of its own, so the header pages can be replaced.
-  if (stream->hasPendingData()) return std::nullopt;
+  if (wanted == HeaderPackets::All && stream->hasPendingData()) return std::nullopt;
   return headers;
 }
 
 std::optional<VorbisComments> ParseVorbisComments(const VorbisHeaders& headers) {
   VorbisHeaderState state;
-  for (std::size_t i = 0; i < kHeaderPackets; ++i) {
+  for (std::size_t i = 0; i < headers.packetCount; ++i) {
     if (!state.accept(headers.packets[i], static_cast<long>(i))) return std::nullopt;
   }
   const vorbis_comment& parsed = state.comment();
@@ -134,7 +134,7 @@ std::string BuildCommentPacket(const VorbisComments& comments) {
 std::optional<long> WriteVorbisHeaders(OggPageWriter& writer, const VorbisHeaders& headers) {
   OggStream stream(headers.serial);
   long pages = 0;
-  for (std::size_t i = 0; i < kHeaderPackets; ++i) {
+  for (std::size_t i = 0; i < headers.packets.size(); ++i) {
     ogg_packet packet = Packet(headers.packets[i], static_cast<long>(i));
     if (ogg_stream_packetin(stream.get(), &packet) != 0) return std::nullopt;
     // The identification packet stands alone on the first page.

@@ -19,10 +19,10 @@ done
 # The benchmarks are built (Release) so that they keep compiling; run them by hand.
 lumivox_build "$LUMIVOX_ROOT/build/bench" -DCMAKE_BUILD_TYPE=Release -DLUMIVOX_BENCH=ON -DLUMIVOX_TESTS=OFF
 
-cd "$LUMIVOX_ROOT/build/test"
-ctest --output-on-failure -j"$(nproc)"
-
 # Threads, posted messages and the workers once more, under ThreadSanitizer.
 lumivox_build "$LUMIVOX_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DLUMIVOX_TSAN=ON
-cd "$LUMIVOX_ROOT/build/tsan"
-ctest --output-on-failure -j"$(nproc)" -R '^(Thread|Messages|FileOpThread[A-Za-z]*|FileSearchTest|PimThread|ZqdbThreadTest)\.'
+(cd "$LUMIVOX_ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" -R '^(Thread|Messages|FileOpThread[A-Za-z]*|FileSearchTest|PimThread|ZqdbThreadTest)\.')
+
+# Every test, last, so that its summary closes the run.
+cd "$LUMIVOX_ROOT/build/test"
+ctest --output-on-failure -j"$(nproc)"

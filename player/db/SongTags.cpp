@@ -106,7 +106,7 @@ void FillTagFields(const TSongTagText& text, TGdbRecStrings& result) {
 std::string SongTrackField(const std::string& trackText) {
   std::size_t digits = 0;
   while (digits < trackText.size() && trackText[digits] >= '0' && trackText[digits] <= '9') ++digits;
-  if (digits == 1) return "0" + trackText.substr(0, 1);
+  if (digits == 1) return std::string{'0', trackText[0]};
   return trackText.substr(0, std::min(digits, kSongTrackWidth));
 }
 

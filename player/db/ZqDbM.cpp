@@ -32,7 +32,8 @@ constexpr std::uint16_t kYearFieldBit = 1u << kGdbYear;
 
 std::size_t IndexOf(TListKind kind) { return static_cast<std::size_t>(kind); }
 
-// Made of the kinds an object constructor raises for a file it cannot open.
+// The object, or none when its constructor raised (its file could not be
+// opened or created).
 template <typename Make>
 auto MakeOrNone(Make make) -> decltype(make()) {
   try {

@@ -4,13 +4,17 @@
 #include "player/pim/ZqPimThread.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/File.h"
@@ -34,6 +38,18 @@ std::string Calendar(const std::vector<std::string>& summaries) {
             "\r\nDTSTART:20240301T100000\r\nDTEND:20240301T110000\r\nEND:VEVENT\r\n";
   }
   return text + "END:VCALENDAR\r\n";
+}
+
+// Opens the pipe for writing once a reader has it open (or waits in its open
+// for a writer): from then on that reader waits in its read until the pipe
+// is written and closed. -1 when no reader came within half a minute.
+int OpenOnceRead(const std::string& pipe) {
+  for (int tries = 0; tries < 30000; ++tries) {
+    const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) return fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return -1;
 }
 
 std::string Card(const std::string& name) { return "BEGIN:VCARD\r\nFN:" + name + "\r\nEND:VCARD\r\n"; }
@@ -130,6 +146,7 @@ TEST_F(PimThread, RebuildsBothStoresFromTheFilesOfTheirFolders) {
   fs::create_directories(host("MYMUSIC/PIM/VCALENDAR/folder.vcs"));
   writeEvents("folder.vcs/inside.vcs", Calendar({"Inside"}));
   ASSERT_TRUE(platform::setFileAttributes(std::string(kEvents) + "hidden.vcs", platform::kAttrHidden));
+  ASSERT_TRUE(platform::setFileAttributes(std::string(kEvents) + "B.VCS", platform::kAttrReadOnly | 64));
   writeCard("ann.vcf", Card("Ann"));
   writeCard("BOB.VCF", Card("Bob"));
   writeCard("plain.vcf", "no card\r\n");
@@ -207,9 +224,12 @@ TEST_F(PimThread, CancelledWhileEventsAreRebuiltKeepsTheFilesTakenAndSkipsTheCon
   // while the second file is being imported, before the third is looked at.
   const Outcome result = run(target(), [&](TZqPimThread& worker) {
     worker.Resume();
-    std::ofstream writer(pipe, std::ios::binary);  // opens once the worker reads
+    const int writer = OpenOnceRead(pipe);
+    ASSERT_GE(writer, 0) << "the worker never opened b.vcs";
     worker.Terminate();
-    writer << Calendar({"B"});
+    const std::string text = Calendar({"B"});
+    EXPECT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(writer);
   });
   EXPECT_TRUE(result.EndedOnceWith(1));
   EXPECT_FALSE(result.failed);

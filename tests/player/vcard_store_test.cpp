@@ -114,7 +114,7 @@ TEST_F(ContactStore, SavedContactsLoadBackTheSame) {
       {"Long.vcf", Card(std::string(60, 'L'))},
       {"Wide.vcf", Card(cp932Name)},
       {"first twin.vcf", Card("Twin", "TITLE:first\r\n")},
-      {"second twin.vcf", Card("twin", "TITLE:second\r\n")},
+      {"second twin.vcf", Card("Twin", "TITLE:second\r\n")},
       {"Adr.vcf", Card("adr", "ADR;HOME:;;Main St 1;Town;;12345;\r\n")}};
   TvCardDBM store(kDb, "F:\\");
   for (const auto& [name, text] : files) store.ImportFile(writeCard(name, text));
@@ -135,7 +135,7 @@ TEST_F(ContactStore, SavedContactsLoadBackTheSame) {
     EXPECT_EQ(loaded.index, i);
   }
   EXPECT_EQ(Names(again), (std::vector<std::string>{"adr", std::string(49, 'k'),
-                                                    std::string(50, 'L'), "Twin", "twin", "Zed"}));
+                                                    std::string(50, 'L'), "Twin", "Twin", "Zed"}));
   EXPECT_EQ(again.GetItem(3).id, "FIRSTT~1");
   EXPECT_EQ(again.GetItem(4).id, "SECOND~1");
 }

@@ -152,6 +152,12 @@ TEST(WMAfile, LongTitleReadsCutAndSavesCut) {
   EXPECT_EQ(wma.Title, std::u16string(250, u'x'));
   ASSERT_TRUE(wma.SaveToFile(TagFolder::win("l.wma")));
   EXPECT_EQ(asftest::ReadWithMutagen(folder.host("l.wma"))["Title"], std::string(250, 'x'));
+  // A written value is capped so that it and its NUL fit a 16-bit byte length.
+  wma.Title = std::u16string(40000, u'y');
+  ASSERT_TRUE(wma.SaveToFile(TagFolder::win("l.wma")));
+  auto tags = asftest::ReadWithMutagen(folder.host("l.wma"));
+  EXPECT_EQ(tags["Title"], std::string(32766, 'y'));
+  EXPECT_EQ(tags["WM/TITLE"], std::string(32766, 'y'));
 }
 
 // A file without any description objects gains both; without the extended

@@ -1,5 +1,6 @@
 // lumivox-simplayer DIR: makes a simulated machine in DIR with a player on
-// F: and says what it made. The folder stays; point LUMIVOX_PLATFORM at
+// F: (and a few tagged tracks on it when lame and mutagen are there) and
+// says what it made. The folder stays; point LUMIVOX_PLATFORM at
 // DIR/platform.ini to use it.
 #include <exception>
 #include <filesystem>
@@ -17,6 +18,13 @@ int main(int argc, char** argv) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     sim::Machine machine(dir);
     const std::string root = machine.addPlayer('F');
+    if (sim::HaveTrackTools()) {
+      machine.addTrack('F', "MYMUSIC\\ZQ", "First Light.mp3",
+                       {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}, std::nullopt});
+      machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "Stone.mp3",
+                       {sim::TagValues{"Stone", "Granite", "Quarry", "Rock", "2", "1999"}, std::nullopt});
+      std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ (rebuild the database to see them)\n";
+    }
     std::cout << "Platform configuration: " << machine.configPath() << "\n"
               << "Player " << root << " (label \"VUDI DOR\"): " << machine.hostRoot('F') << "\n"
               << "Profile: " << machine.hostRoot('F') << "/MYMUSIC/DB/IDENTI~1.PRF\n"
