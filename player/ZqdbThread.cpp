@@ -46,8 +46,9 @@ std::optional<TGdbRecStrings> RecordingRecord(const TZqDev& device, const TZqGDb
   }
   std::string& album = record.Field(kGdbAlbum);
   if (album == TGdbRecord::DefaultText(kGdbAlbum)) {
-    const std::string relative = device.MakeFolderRelative(path, folderIndex);
-    album = platform::codepage::cut("\\" + FolderOf(relative), kSongTextWidth);
+    std::string folder(1, '\\');
+    folder += FolderOf(device.MakeFolderRelative(path, folderIndex));
+    album = platform::codepage::cut(folder, kSongTextWidth);
   }
   return record;
 }
