@@ -128,5 +128,6 @@ void ReadSongTags(const TZqGDb& database, const std::string& fileName, TGdbRecSt
 
   result.Field(kGdbFolder) = folder;
   result.Field(kGdbFileName) = name;
-  FillTagFields(ReadTags(readers, *shortPath, ExtensionOf(name)).value_or(TSongTagText()), result);
+  // Read through the name given: resolving a short name walks the whole folder.
+  FillTagFields(ReadTags(readers, fileName, ExtensionOf(name)).value_or(TSongTagText()), result);
 }
