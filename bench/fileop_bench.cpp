@@ -1,9 +1,9 @@
-// Copying 200 MB of files through the file-operation worker (blocks of 1024
-// bytes, progress messages, a hand-shake per file) and, in the same run, with
-// a plain std::filesystem::copy_file loop. The worker must stay within a
-// small factor of the plain copy. A bare loop of 1024-byte blocks through the
-// platform layer shows what the block size itself costs, apart from the
-// worker's messages and hand-shakes.
+// Copying 200 MB of files through the file-operation worker (progress by
+// 1024-byte blocks, bytes in larger chunks, a hand-shake per file) and, in
+// the same run, with a plain std::filesystem::copy_file loop. The worker must
+// stay within a small factor of the plain copy. A bare loop of a read and a
+// write per 1024-byte block through the platform layer shows why the worker
+// moves its bytes in chunks.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

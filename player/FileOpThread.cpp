@@ -1,9 +1,9 @@
 #include "player/FileOpThread.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/Drives.h"
 #include "platform/File.h"
@@ -13,7 +13,11 @@
 
 namespace {
 
-constexpr std::size_t kCopyBlockSize = 1024;
+// Progress moves in steps of 1024-byte blocks; the bytes move in chunks of
+// whole blocks, since a read and a write per block copy several times
+// slower than the system's own copy.
+constexpr std::size_t kProgressBlockSize = 1024;
+constexpr std::size_t kCopyChunkSize = 64 * kProgressBlockSize;
 // Room the player needs beside the file itself (its databases grow with it).
 constexpr std::uint64_t kSpareBytes = 1'994'108;
 // "All sub-folders": deeper than any folder tree a player or a PC holds.
@@ -125,20 +129,22 @@ int TFileOpThread::CopyOneFile(const std::string& sourceName, const std::string&
   if (!size || !space) return kFailed;
   if (*space < *size + kSpareBytes) return kDiskFull;
 
-  std::array<std::uint8_t, kCopyBlockSize> block;
+  std::vector<std::uint8_t> chunk(kCopyChunkSize);
   std::uint64_t done = 0;
   int posted = 0;
   for (;;) {
-    const std::optional<std::size_t> read = source.read(block.data(), block.size());
+    const std::optional<std::size_t> read = source.read(chunk.data(), chunk.size());
     if (!read) return kFailed;
     if (*read == 0) break;
-    if (target.write(block.data(), *read) != read) return kFailed;
-    done += *read;
-    if (*size == 0) continue;
-    if (const int percentage = Percentage(done, *size); percentage != posted) {
-      Post(platform::WM_FILEOP_LIST, count_, percentage - 1);
-      posted = percentage;
+    const std::size_t written = target.write(chunk.data(), *read).value_or(0);
+    // One progress step per block written whole; a short write ends the
+    // file at the first block it cut.
+    for (std::size_t blockEnd = 0; blockEnd < *read;) {
+      blockEnd = std::min(blockEnd + kProgressBlockSize, *read);
+      if (blockEnd > written) return kFailed;
+      PostProgress(done + blockEnd, *size, posted);
     }
+    done += *read;
   }
   // Closed before the owner hears of it: it opens the new file at once.
   source.close();
@@ -148,6 +154,14 @@ int TFileOpThread::CopyOneFile(const std::string& sourceName, const std::string&
   Post(platform::WM_FILEOP_LIST, count_, 100);
   WaitForAcknowledgement();
   return kSucceeded;
+}
+
+void TFileOpThread::PostProgress(std::uint64_t done, std::uint64_t size, int& posted) const {
+  if (size == 0) return;
+  if (const int percentage = Percentage(done, size); percentage != posted) {
+    Post(platform::WM_FILEOP_LIST, count_, percentage - 1);
+    posted = percentage;
+  }
 }
 
 void TFileOpThread::WaitForAcknowledgement() const {

@@ -55,6 +55,9 @@ class TFileOpThread : public platform::Thread {
  private:
   int CopyList();
   int CopyOneFile(const std::string& source, const std::string& target);
+  // Posts the file's rounded percentage after done of size bytes when it
+  // differs from the last one posted for the file.
+  void PostProgress(std::uint64_t done, std::uint64_t size, int& posted) const;
   void WaitForAcknowledgement() const;
   int SearchTree();
   void Post(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) const;

@@ -23,9 +23,11 @@ constexpr std::array<TMusicFormat, 4> kMusicFormats = {{
 }};
 constexpr const char* kRecordingWildcard = "*.MP3";
 
-// The path to show of a found file: a name that is already 8.3 has no long
-// path of its own and is its own long name.
-const std::string& ShownPath(const TFindRec& file) {
+// The long path of a found file: a name that is already 8.3 has no long
+// path of its own and is its own long name. Files are opened by it too: the
+// layer finds an entry by its own name at once, by its 8.3 name only by
+// looking through the folder.
+const std::string& LongPathOf(const TFindRec& file) {
   return file.longPath.empty() ? file.shortPath : file.longPath;
 }
 
@@ -35,17 +37,18 @@ const std::string& ShownPath(const TFindRec& file) {
 std::optional<TGdbRecStrings> RecordingRecord(const TZqDev& device, const TZqGDb& songDb,
                                               const TFindRec& file, int folderIndex) {
   TGdbRecStrings record;
-  ReadSongTags(songDb, file.shortPath, record);
+  const std::string& path = LongPathOf(file);
+  ReadSongTags(songDb, path, record);
   if (record.Field(kGdbFolder).empty() && record.Field(kGdbFileName).empty()) return std::nullopt;
-  const std::string& path = ShownPath(file);
   std::string& title = record.Field(kGdbTitle);
   if (title == TGdbRecord::DefaultText(kGdbTitle)) {
     title = platform::codepage::cut(path.substr(FolderOf(path).size()), kSongTextWidth);
   }
   std::string& album = record.Field(kGdbAlbum);
   if (album == TGdbRecord::DefaultText(kGdbAlbum)) {
-    const std::string relative = device.MakeFolderRelative(path, folderIndex);
-    album = platform::codepage::cut("\\" + FolderOf(relative), kSongTextWidth);
+    std::string folder(1, '\\');
+    folder += FolderOf(device.MakeFolderRelative(path, folderIndex));
+    album = platform::codepage::cut(folder, kSongTextWidth);
   }
   return record;
 }
@@ -94,7 +97,7 @@ void TZqdbThread::AddMusic(const TZqDev& device, TZqDbM& dbm) {
     const int found = Search(folder + format.wildcard);
     for (int i = 0; i < found; ++i) {
       // At the song limit the rest of this format's files are passed over.
-      if (Terminated() || dbm.AddFile(workTable_[i].shortPath, true) < 0) break;
+      if (Terminated() || dbm.AddFile(LongPathOf(workTable_[i]), true) < 0) break;
     }
   }
 }

@@ -116,7 +116,7 @@ std::string SongFieldText(int kind, const std::string& tagText) {
 std::string SongTrackField(const std::string& trackText) {
   std::size_t digits = 0;
   while (digits < trackText.size() && trackText[digits] >= '0' && trackText[digits] <= '9') ++digits;
-  if (digits == 1) return "0" + trackText.substr(0, 1);
+  if (digits == 1) return std::string{'0', trackText[0]};
   return trackText.substr(0, std::min(digits, kSongTrackWidth));
 }
 
@@ -138,5 +138,6 @@ void ReadSongTags(const TZqGDb& database, const std::string& fileName, TGdbRecSt
 
   result.Field(kGdbFolder) = folder;
   result.Field(kGdbFileName) = name;
-  FillTagFields(ReadTags(readers, *shortPath, ExtensionOf(name)).value_or(TSongTagText()), result);
+  // Read through the name given: resolving a short name walks the whole folder.
+  FillTagFields(ReadTags(readers, fileName, ExtensionOf(name)).value_or(TSongTagText()), result);
 }

@@ -32,6 +32,12 @@ std::string Pattern(std::size_t size, int seed = 1) {
   return bytes;
 }
 
+std::string Text(const std::vector<Posted>& posted) {
+  std::ostringstream text;
+  for (const auto& [wParam, lParam] : posted) text << "(" << wParam << "," << lParam << ")";
+  return text.str();
+}
+
 class FileOpThreadCopy : public ::testing::Test {
  protected:
   FileOpThreadCopy() {
@@ -222,6 +228,37 @@ TEST_F(FileOpThreadCopy, AShortWriteInTheSecondFileDeletesItAndFailsOnce) {
   });
   EXPECT_EQ(outcome, "(2,99)(2,100)(2,33)(0,1) result 1 copied 1 small 1 large 0");
   EXPECT_TRUE(content("F:\\small.mp3") == Pattern(1000));
+}
+
+// The bytes move in larger chunks, the progress still by 1024-byte blocks:
+// 100 blocks give one step per per cent. A write cut short within a later
+// chunk ends the file at the first block it cut, after the steps of the
+// blocks written whole.
+TEST_F(FileOpThreadCopy, AFileOfManyChunksStepsOncePerBlock) {
+  const std::string bytes = Pattern(100 * 1024);
+  put("D:\\pc\\hundred.bin", bytes);
+  const struct {
+    std::uint64_t sizeLimit;
+    std::string target;
+    int lastStep;
+    Posted end;
+  } rows[] = {
+      {std::uint64_t{1} << 30, "F:\\whole.bin", 99, {0, 0}},
+      {70'000, "F:\\cut.bin", 67, {0, 1}},  // block 69 would end at 70656
+  };
+  for (const auto& row : rows) {
+    const std::string outcome = sim::RunWithFileSizeLimit(row.sizeLimit, [&] {
+      Names targets = {row.target};
+      return Text(run({"D:\\pc\\hundred.bin"}, targets).posted);
+    });
+    std::vector<Posted> expected;
+    for (int step = 0; step <= row.lastStep; ++step) expected.emplace_back(1, step);
+    if (row.end == Posted(0, 0)) expected.emplace_back(1, 100);
+    expected.push_back(row.end);
+    EXPECT_EQ(outcome, Text(expected)) << row.target;
+    EXPECT_EQ(exists(row.target), row.end == Posted(0, 0)) << row.target;
+  }
+  EXPECT_TRUE(content("F:\\whole.bin") == bytes);
 }
 
 TEST_F(FileOpThreadCopy, TheNextFileWaitsForTheAcknowledgement) {

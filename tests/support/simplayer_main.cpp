@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     const std::string root = machine.addPlayer('F');
     if (sim::HaveTrackTools()) {
       machine.addTrack('F', "MYMUSIC\\ZQ", "First Light.mp3",
-                       {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}});
+                       {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}, std::nullopt});
       machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "Stone.mp3",
-                       {sim::TagValues{"Stone", "Granite", "Quarry", "Rock", "2", "1999"}});
+                       {sim::TagValues{"Stone", "Granite", "Quarry", "Rock", "2", "1999"}, std::nullopt});
       std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ (rebuild the database to see them)\n";
     }
     std::cout << "Platform configuration: " << machine.configPath() << "\n"
