@@ -1,5 +1,6 @@
 #include "dblib/Vn3Library.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -20,8 +21,6 @@ namespace {
 constexpr std::string_view kDescription = " ";
 // The "?" is left as it is: the host reads the drive from DriveLetter.
 constexpr std::string_view kMusicFolder = "?:\\MyMusic\\Zq";
-constexpr std::string_view kDisplayName = "Jukebox(?:)";
-constexpr std::size_t kDisplayNameDrive = 8;
 
 // The lists a record whose texts changed is filed into anew, in this order;
 // the collections keep their own order.
@@ -61,9 +60,7 @@ TDeviceInfo DeviceRecord(const TDeviceInfoEntry& entry, const TZqDev& device) {
   TDeviceInfo info{};
   CopyText(info.Description, kDescription);
   CopyText(info.MusicFolder, kMusicFolder);
-  std::string displayName(kDisplayName);
-  displayName[kDisplayNameDrive] = letter;
-  CopyText(info.DisplayName, displayName);
+  CopyText(info.DisplayName, std::string("Jukebox(") + letter + ":)");
   std::memcpy(info.SerialNumber, profile.deviceId.data(), sizeof info.SerialNumber);
   info.FirmwareVersion = entry.firmwareVersion1;
   info.FirmwareVersion2 = entry.firmwareVersion2;
