@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Config.h"
 
@@ -31,16 +34,56 @@ std::string iconvName(int codePage) {
   }
 }
 
-// An iconv descriptor for one conversion. Descriptors hold conversion state,
-// so none is shared; none is kept per thread either, because a thread_local
-// with a destructor pins a shared library in memory until its thread ends
-// (Vn3Db, which carries this code, must unload when its host unloads it).
+// Opening an iconv descriptor costs far more than a short conversion, so
+// descriptors are reused. They hold conversion state, so a descriptor serves
+// one conversion at a time: the pool lends it out and takes it back. The pool
+// is a plain static, not a thread_local, because a thread_local with a
+// destructor pins a shared library in memory until its thread ends (Vn3Db,
+// which carries this code, must unload when its host unloads it).
+class DescriptorPool {
+ public:
+  ~DescriptorPool() {
+    for (auto& [pair, free] : free_) {
+      for (const iconv_t cd : free) iconv_close(cd);
+    }
+  }
+
+  iconv_t take(const std::string& to, const std::string& from) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      std::vector<iconv_t>& free = free_[{to, from}];
+      if (!free.empty()) {
+        const iconv_t cd = free.back();
+        free.pop_back();
+        return cd;
+      }
+    }
+    return iconv_open(to.c_str(), from.c_str());
+  }
+
+  void give(const std::string& to, const std::string& from, iconv_t cd) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_[{to, from}].push_back(cd);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<std::string, std::string>, std::vector<iconv_t>> free_;
+};
+
+DescriptorPool& descriptorPool() {
+  static DescriptorPool pool;
+  return pool;
+}
+
+// An iconv descriptor borrowed from the pool for one conversion.
 class Descriptor {
  public:
-  Descriptor(const std::string& to, const std::string& from)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  Descriptor(std::string to, std::string from)
+      : to_(std::move(to)), from_(std::move(from)), cd_(descriptorPool().take(to_, from_)) {}
   ~Descriptor() {
-    if (isOpen()) iconv_close(cd_);
+    if (isOpen()) descriptorPool().give(to_, from_, cd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -50,6 +93,8 @@ class Descriptor {
   iconv_t get() const { return cd_; }
 
  private:
+  std::string to_;
+  std::string from_;
   iconv_t cd_;
 };
 
