@@ -168,9 +168,13 @@ TEST_F(CopyTargetNumbers, WhenEveryNumberIsTakenTheFileFailsAndNothingIsOverwrit
     std::ofstream(folder + "/x_" + std::to_string(number) + ".mp3");
   }
   Names targets = {"F:\\full\\x.mp3"};
-  const Job job = run({"D:\\pc\\new.mp3"}, targets);
-  EXPECT_EQ(job.posted, (std::vector<Posted>{{0, 1}}));
-  EXPECT_EQ(job.result, TFileOpThread::kFailed);
+  // No file completes, so nothing waits for an acknowledgement: wait for the
+  // worker itself, however long 65536 name tests take on a busy machine.
+  auto worker = start({"D:\\pc\\new.mp3"}, targets);
+  EXPECT_EQ(worker->WaitFor(), TFileOpThread::kFailed);
+  std::vector<Posted> posted;
+  for (const platform::Message& message : window_.drain()) posted.emplace_back(message.wParam, message.lParam);
+  EXPECT_EQ(posted, (std::vector<Posted>{{0, 1}}));
   EXPECT_EQ(content("F:\\full\\x.mp3"), "old");
   EXPECT_EQ(content("F:\\full\\x_65535.mp3"), "");
 }
