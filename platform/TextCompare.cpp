@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 
 namespace platform::text {
@@ -215,20 +214,12 @@ constexpr FoldRun kFoldRuns[] = {
     {0xFF21, 0xFF3A, 32, 1},
 };
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool isAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-int compareAscii(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const int diff = static_cast<unsigned char>(ascii::toLower(a[i])) -
-                     static_cast<unsigned char>(ascii::toLower(b[i]));
-    if (diff != 0) return diff;
-  }
-  return (a.size() < b.size()) ? -1 : (a.size() > b.size() ? 1 : 0);
-}
+// The simple case folding of an ASCII byte: only A-Z have one.
+int foldAscii(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+int compareLengths(std::size_t a, std::size_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // The next code point of UTF-16 text; a lone surrogate stands for itself.
 char32_t nextCodePoint(const std::u16string& text, std::size_t& i) {
@@ -239,6 +230,22 @@ char32_t nextCodePoint(const std::u16string& text, std::size_t& i) {
     return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
   }
   return unit;
+}
+
+// The whole comparison: both texts converted to UTF-16, then compared by
+// folded code points.
+int compareConverted(std::string_view a, std::string_view b, int codePage) {
+  const std::u16string wideA = codepage::toUtf16(a, codePage);
+  const std::u16string wideB = codepage::toUtf16(b, codePage);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < wideA.size() && j < wideB.size()) {
+    const char32_t x = simpleCaseFold(nextCodePoint(wideA, i));
+    const char32_t y = simpleCaseFold(nextCodePoint(wideB, j));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (i < wideA.size()) return 1;
+  return j < wideB.size() ? -1 : 0;
 }
 
 }  // namespace
@@ -254,19 +261,26 @@ char32_t simpleCaseFold(char32_t codePoint) {
   return static_cast<char32_t>(static_cast<std::int32_t>(codePoint) + run->delta);
 }
 
+// Group trees compare names millions of times while filing a collection, and
+// nearly all of them are ASCII. A byte below 0x80 is a whole character that
+// every code page we read maps to the same code point (never a trail byte,
+// which only follows a lead byte of 0x80 or more), so while both texts are
+// ASCII they are compared byte by byte without converting anything; from the
+// first byte that is not, the rests go through the whole comparison, which
+// gives what the whole texts would, the ASCII prefixes being equal.
 int compareIgnoreCase(std::string_view a, std::string_view b, int codePage) {
-  if (isAscii(a) && isAscii(b)) return compareAscii(a, b);
-  const std::u16string wideA = codepage::toUtf16(a, codePage);
-  const std::u16string wideB = codepage::toUtf16(b, codePage);
+  const std::size_t common = std::min(a.size(), b.size());
   std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < wideA.size() && j < wideB.size()) {
-    const char32_t x = simpleCaseFold(nextCodePoint(wideA, i));
-    const char32_t y = simpleCaseFold(nextCodePoint(wideB, j));
-    if (x != y) return x < y ? -1 : 1;
+  for (; i < common && isAsciiByte(a[i]) && isAsciiByte(b[i]); ++i) {
+    const int diff = foldAscii(a[i]) - foldAscii(b[i]);
+    if (diff != 0) return diff;
   }
-  if (i < wideA.size()) return 1;
-  return j < wideB.size() ? -1 : 0;
+  const bool restIsAscii =
+      (i == a.size() || isAsciiByte(a[i])) && (i == b.size() || isAsciiByte(b[i]));
+  // Here at least one text has ended; a rest starting with an ASCII byte is
+  // at least one more character.
+  if (restIsAscii) return compareLengths(a.size(), b.size());
+  return compareConverted(a.substr(i), b.substr(i), codePage);
 }
 
 int compareIgnoreCase(std::string_view a, std::string_view b) {

@@ -12,7 +12,7 @@
 //      Basic Multilingual Plane; characters without one stay as they are);
 //   3. the folded code points are compared one by one as numbers; a text that
 //      is a prefix of the other sorts first.
-// Pure ASCII texts take a shortcut with the same result.
+// ASCII bytes are compared as they are, without converting: same result.
 #include <string_view>
 
 namespace platform::text {
