@@ -1,7 +1,9 @@
 #include "platform/TextCompare.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/CodePage.h"
@@ -248,6 +250,70 @@ int compareConverted(std::string_view a, std::string_view b, int codePage) {
   return j < wideB.size() ? -1 : 0;
 }
 
+// Group trees compare names millions of times while filing a collection, so
+// whole texts are converted only where nothing cheaper gives the same order.
+//
+// A byte below 0x80 is a whole character that every code page we read maps
+// to the same code point (never a trail byte, which only follows a lead byte
+// of 0x80 or more), so while both texts are ASCII they are compared byte by
+// byte; from the first byte that is not, the rests go through the whole
+// comparison, which gives what the whole texts would, the prefixes being equal.
+int compareAsciiThenConverted(std::string_view a, std::string_view b, int codePage) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i < common && isAsciiByte(a[i]) && isAsciiByte(b[i]); ++i) {
+    const int diff = foldAscii(a[i]) - foldAscii(b[i]);
+    if (diff != 0) return diff;
+  }
+  const bool restIsAscii =
+      (i == a.size() || isAsciiByte(a[i])) && (i == b.size() || isAsciiByte(b[i]));
+  // Here at least one text has ended; a rest starting with an ASCII byte is
+  // at least one more character.
+  if (restIsAscii) return compareLengths(a.size(), b.size());
+  return compareConverted(a.substr(i), b.substr(i), codePage);
+}
+
+// The folded code point of every byte of a single-byte code page.
+using ByteFolds = std::array<char32_t, 256>;
+
+// In a code page without lead bytes each byte converts on its own to one
+// UTF-16 unit, so a table of the folded code point of every byte, filled by
+// the converter itself, orders as converting the whole texts does. Each
+// thread keeps the table of the last code page it compared in; none (null)
+// for a double-byte code page.
+const ByteFolds* singleByteFolds(int codePage) {
+  struct Cache {
+    std::optional<int> codePage;
+    bool usable = false;
+    ByteFolds folds{};
+  };
+  thread_local Cache cache;
+  if (cache.codePage != codePage) {
+    cache.codePage = codePage;
+    cache.usable = true;
+    for (unsigned byte = 0; byte < cache.folds.size(); ++byte) {
+      const char c = static_cast<char>(byte);
+      const std::u16string wide = codepage::toUtf16(std::string_view(&c, 1), codePage);
+      if (codepage::isLeadByte(static_cast<unsigned char>(byte), codePage) || wide.size() != 1) {
+        cache.usable = false;
+        break;
+      }
+      cache.folds[byte] = simpleCaseFold(wide.front());
+    }
+  }
+  return cache.usable ? &cache.folds : nullptr;
+}
+
+int compareByteFolds(std::string_view a, std::string_view b, const ByteFolds& folds) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char32_t x = folds[static_cast<unsigned char>(a[i])];
+    const char32_t y = folds[static_cast<unsigned char>(b[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return compareLengths(a.size(), b.size());
+}
+
 }  // namespace
 
 char32_t simpleCaseFold(char32_t codePoint) {
@@ -261,26 +327,9 @@ char32_t simpleCaseFold(char32_t codePoint) {
   return static_cast<char32_t>(static_cast<std::int32_t>(codePoint) + run->delta);
 }
 
-// Group trees compare names millions of times while filing a collection, and
-// nearly all of them are ASCII. A byte below 0x80 is a whole character that
-// every code page we read maps to the same code point (never a trail byte,
-// which only follows a lead byte of 0x80 or more), so while both texts are
-// ASCII they are compared byte by byte without converting anything; from the
-// first byte that is not, the rests go through the whole comparison, which
-// gives what the whole texts would, the ASCII prefixes being equal.
 int compareIgnoreCase(std::string_view a, std::string_view b, int codePage) {
-  const std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  for (; i < common && isAsciiByte(a[i]) && isAsciiByte(b[i]); ++i) {
-    const int diff = foldAscii(a[i]) - foldAscii(b[i]);
-    if (diff != 0) return diff;
-  }
-  const bool restIsAscii =
-      (i == a.size() || isAsciiByte(a[i])) && (i == b.size() || isAsciiByte(b[i]));
-  // Here at least one text has ended; a rest starting with an ASCII byte is
-  // at least one more character.
-  if (restIsAscii) return compareLengths(a.size(), b.size());
-  return compareConverted(a.substr(i), b.substr(i), codePage);
+  if (const ByteFolds* folds = singleByteFolds(codePage)) return compareByteFolds(a, b, *folds);
+  return compareAsciiThenConverted(a, b, codePage);
 }
 
 int compareIgnoreCase(std::string_view a, std::string_view b) {

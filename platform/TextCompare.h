@@ -12,7 +12,9 @@
 //      Basic Multilingual Plane; characters without one stay as they are);
 //   3. the folded code points are compared one by one as numbers; a text that
 //      is a prefix of the other sorts first.
-// ASCII bytes are compared as they are, without converting: same result.
+// Texts are converted only where nothing cheaper gives the same result:
+// ASCII bytes, and every byte of a single-byte code page, are looked at
+// one by one.
 #include <string_view>
 
 namespace platform::text {

@@ -98,6 +98,19 @@ TEST(TextCompare, AsciiShortcutOrdersAsTheWholeComparison) {
   }
 }
 
+// A single-byte code page is compared byte by byte from a table: each byte,
+// against each other, orders as converting does.
+TEST(TextCompare, EveryByteOfASingleByteCodePageOrdersAsConverted) {
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const std::string a(1, static_cast<char>(first));
+      const std::string b(1, static_cast<char>(second));
+      ASSERT_EQ(Sign(text::compareIgnoreCase(a, b, 1252)), SpelledOutCompare(a, b, 1252))
+          << first << " / " << second;
+    }
+  }
+}
+
 TEST(TextCompare, FoldsSimpleMappingsOnly) {
   EXPECT_EQ(text::simpleCaseFold(U'A'), U'a');
   EXPECT_EQ(text::simpleCaseFold(U'a'), U'a');
