@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/CodePage.h"
 
@@ -234,20 +235,49 @@ char32_t nextCodePoint(const std::u16string& text, std::size_t& i) {
   return unit;
 }
 
-// The whole comparison: both texts converted to UTF-16, then compared by
-// folded code points.
+// The folded code points of a text: converted to UTF-16, each code point
+// replaced by its simple case folding.
+std::u32string foldedCodePoints(std::string_view text, int codePage) {
+  const std::u16string wide = codepage::toUtf16(text, codePage);
+  std::u32string folded;
+  for (std::size_t i = 0; i < wide.size();) folded.push_back(simpleCaseFold(nextCodePoint(wide, i)));
+  return folded;
+}
+
+// Looks texts up by view, without copying them into a key.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// Enough for the names of a full player's worth of songs in a few fields.
+constexpr std::size_t kMaxFoldedTexts = 16384;
+
+// The whole comparison: both texts' folded code points compared one by one.
+// Converting is the costly step and a group tree compares the same names over
+// and over while filing, so each thread keeps the folded code points of the
+// texts it converted lately, in the code page it last compared in.
 int compareConverted(std::string_view a, std::string_view b, int codePage) {
-  const std::u16string wideA = codepage::toUtf16(a, codePage);
-  const std::u16string wideB = codepage::toUtf16(b, codePage);
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < wideA.size() && j < wideB.size()) {
-    const char32_t x = simpleCaseFold(nextCodePoint(wideA, i));
-    const char32_t y = simpleCaseFold(nextCodePoint(wideB, j));
-    if (x != y) return x < y ? -1 : 1;
+  struct Cache {
+    std::optional<int> codePage;
+    std::unordered_map<std::string, std::u32string, TextHash, std::equal_to<>> folded;
+
+    const std::u32string& get(std::string_view text) {
+      const auto found = folded.find(text);
+      if (found != folded.end()) return found->second;
+      return folded.emplace(text, foldedCodePoints(text, *codePage)).first->second;
+    }
+  };
+  thread_local Cache cache;
+  // Emptied before the two look-ups, never between them, so that the first
+  // one's reference stays valid (inserting alone never moves an element).
+  if (cache.codePage != codePage || cache.folded.size() + 2 > kMaxFoldedTexts) {
+    cache.folded.clear();
+    cache.codePage = codePage;
   }
-  if (i < wideA.size()) return 1;
-  return j < wideB.size() ? -1 : 0;
+  const std::u32string& x = cache.get(a);
+  const std::u32string& y = cache.get(b);
+  return x.compare(y);
 }
 
 // Group trees compare names millions of times while filing a collection, so

@@ -111,6 +111,22 @@ TEST(TextCompare, EveryByteOfASingleByteCodePageOrdersAsConverted) {
   }
 }
 
+// Double-byte texts keep their folded code points for reuse, a bounded number
+// of them: many more texts than that, each compared with the one before and
+// with its other-case twin, still order as converted.
+TEST(TextCompare, ManyDoubleByteTextsOrderAsConverted) {
+  std::string previous;
+  for (int n = 0; n < 40000; n += 2) {
+    const std::string upper = "\x83\x9F" + std::to_string(n);  // Greek capital alpha
+    const std::string lower = "\x83\xBF" + std::to_string(n);  // Greek small alpha
+    ASSERT_EQ(text::compareIgnoreCase(upper, lower, 932), 0) << n;
+    ASSERT_EQ(Sign(text::compareIgnoreCase(lower, previous, 932)),
+              SpelledOutCompare(lower, previous, 932))
+        << n;
+    previous = upper;
+  }
+}
+
 TEST(TextCompare, FoldsSimpleMappingsOnly) {
   EXPECT_EQ(text::simpleCaseFold(U'A'), U'a');
   EXPECT_EQ(text::simpleCaseFold(U'a'), U'a');
