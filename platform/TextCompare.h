@@ -13,8 +13,9 @@
 //   3. the folded code points are compared one by one as numbers; a text that
 //      is a prefix of the other sorts first.
 // Texts are converted only where nothing cheaper gives the same result:
-// ASCII bytes, and every byte of a single-byte code page, are looked at
-// one by one.
+// ASCII bytes, and every byte of a single-byte code page, are looked at one
+// by one, and each thread keeps the folded code points of the double-byte
+// texts it converted lately.
 #include <string_view>
 
 namespace platform::text {
