@@ -37,19 +37,20 @@ class ScratchPlayer {
   std::string root_ = platform::toWindowsPath(host_.string()).value() + "\\";
 };
 
-// Track i of a plausible collection: 300 artists, 800 albums, 24 genres.
-TGdbRecStrings Track(int i) {
+// Track i of a plausible collection: 300 artists, 800 albums, 24 genres;
+// every name starts with the accent given (a CP1252 text).
+TGdbRecStrings Track(int i, const std::string& accent) {
   static const char* kWords[] = {"love", "Night", "blue", "Road", "fire", "Home", "rain", "Dream"};
   const std::string number = std::to_string(i);
-  std::string title = kWords[(i * 7) % 8];
+  std::string title = accent + kWords[(i * 7) % 8];
   title.append(" ").append(kWords[(i * 3) % 8]).append(" ").append(number);
   TGdbRecStrings record;
   record.byKind = {"\\",
                    number + ".MP3",
                    title,
-                   "Album " + std::to_string((i * 104729) % 800),
-                   "Artist " + std::to_string((i * 7919) % 300),
-                   "Genre " + std::to_string(i % 24),
+                   accent + "Album " + std::to_string((i * 104729) % 800),
+                   accent + "Artist " + std::to_string((i * 7919) % 300),
+                   accent + "Genre " + std::to_string(i % 24),
                    std::to_string(10 + i % 20),
                    std::to_string(1960 + i % 60),
                    ""};
@@ -84,9 +85,9 @@ struct Databases {
 
   // Adds every track to the song database and files it into the lists the
   // manager files a new track into.
-  void AddTracks() {
+  void AddTracks(const std::string& accent = "") {
     for (int i = 0; i < kSongLimit; ++i) {
-      const auto id = static_cast<std::uint16_t>(songs.AddRecord(Track(i)) - 1);
+      const auto id = static_cast<std::uint16_t>(songs.AddRecord(Track(i, accent)) - 1);
       for (const TListKind kind : {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum,
                                    TListKind::kGenre, TListKind::kYear}) {
         List(kind).AddIdToGroup(0, id);
@@ -98,19 +99,27 @@ struct Databases {
   std::vector<std::pair<TListKind, std::unique_ptr<TZqLDB>>> lists;
 };
 
-void BM_AddTracksWithListEntries(benchmark::State& state) {
+void AddTracksWithListEntries(benchmark::State& state, const std::string& accent) {
   const ScratchPlayer player;
   for (auto _ : state) {
     state.PauseTiming();
     auto databases = std::make_unique<Databases>(player.Root());
     state.ResumeTiming();
-    databases->AddTracks();
+    databases->AddTracks(accent);
     state.PauseTiming();
     databases.reset();
     state.ResumeTiming();
   }
 }
+
+void BM_AddTracksWithListEntries(benchmark::State& state) { AddTracksWithListEntries(state, ""); }
 BENCHMARK(BM_AddTracksWithListEntries)->Unit(benchmark::kMillisecond);
+
+// Every name starting with "\xC9" (E acute): no comparison stays in ASCII.
+void BM_AddAccentedTracksWithListEntries(benchmark::State& state) {
+  AddTracksWithListEntries(state, "\xC9");
+}
+BENCHMARK(BM_AddAccentedTracksWithListEntries)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAllLists(benchmark::State& state) {
   const ScratchPlayer player;

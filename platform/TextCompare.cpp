@@ -1,10 +1,12 @@
 #include "platform/TextCompare.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
-#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 
 namespace platform::text {
@@ -215,20 +217,12 @@ constexpr FoldRun kFoldRuns[] = {
     {0xFF21, 0xFF3A, 32, 1},
 };
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool isAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-int compareAscii(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const int diff = static_cast<unsigned char>(ascii::toLower(a[i])) -
-                     static_cast<unsigned char>(ascii::toLower(b[i]));
-    if (diff != 0) return diff;
-  }
-  return (a.size() < b.size()) ? -1 : (a.size() > b.size() ? 1 : 0);
-}
+// The simple case folding of an ASCII byte: only A-Z have one.
+int foldAscii(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+int compareLengths(std::size_t a, std::size_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // The next code point of UTF-16 text; a lone surrogate stands for itself.
 char32_t nextCodePoint(const std::u16string& text, std::size_t& i) {
@@ -239,6 +233,115 @@ char32_t nextCodePoint(const std::u16string& text, std::size_t& i) {
     return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
   }
   return unit;
+}
+
+// The folded code points of a text: converted to UTF-16, each code point
+// replaced by its simple case folding.
+std::u32string foldedCodePoints(std::string_view text, int codePage) {
+  const std::u16string wide = codepage::toUtf16(text, codePage);
+  std::u32string folded;
+  for (std::size_t i = 0; i < wide.size();) folded.push_back(simpleCaseFold(nextCodePoint(wide, i)));
+  return folded;
+}
+
+// Looks texts up by view, without copying them into a key.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// Enough for the names of a full player's worth of songs in a few fields.
+constexpr std::size_t kMaxFoldedTexts = 16384;
+
+// The whole comparison: both texts' folded code points compared one by one.
+// Converting is the costly step and a group tree compares the same names over
+// and over while filing, so each thread keeps the folded code points of the
+// texts it converted lately, in the code page it last compared in.
+int compareConverted(std::string_view a, std::string_view b, int codePage) {
+  struct Cache {
+    std::optional<int> codePage;
+    std::unordered_map<std::string, std::u32string, TextHash, std::equal_to<>> folded;
+
+    const std::u32string& get(std::string_view text) {
+      const auto found = folded.find(text);
+      if (found != folded.end()) return found->second;
+      return folded.emplace(text, foldedCodePoints(text, *codePage)).first->second;
+    }
+  };
+  thread_local Cache cache;
+  // Emptied before the two look-ups, never between them, so that the first
+  // one's reference stays valid (inserting alone never moves an element).
+  if (cache.codePage != codePage || cache.folded.size() + 2 > kMaxFoldedTexts) {
+    cache.folded.clear();
+    cache.codePage = codePage;
+  }
+  const std::u32string& x = cache.get(a);
+  const std::u32string& y = cache.get(b);
+  return x.compare(y);
+}
+
+// Group trees compare names millions of times while filing a collection, so
+// whole texts are converted only where nothing cheaper gives the same order.
+//
+// A byte below 0x80 is a whole character that every code page we read maps
+// to the same code point (never a trail byte, which only follows a lead byte
+// of 0x80 or more), so while both texts are ASCII they are compared byte by
+// byte; from the first byte that is not, the rests go through the whole
+// comparison, which gives what the whole texts would, the prefixes being equal.
+int compareAsciiThenConverted(std::string_view a, std::string_view b, int codePage) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i < common && isAsciiByte(a[i]) && isAsciiByte(b[i]); ++i) {
+    const int diff = foldAscii(a[i]) - foldAscii(b[i]);
+    if (diff != 0) return diff;
+  }
+  const bool restIsAscii =
+      (i == a.size() || isAsciiByte(a[i])) && (i == b.size() || isAsciiByte(b[i]));
+  // Here at least one text has ended; a rest starting with an ASCII byte is
+  // at least one more character.
+  if (restIsAscii) return compareLengths(a.size(), b.size());
+  return compareConverted(a.substr(i), b.substr(i), codePage);
+}
+
+// The folded code point of every byte of a single-byte code page.
+using ByteFolds = std::array<char32_t, 256>;
+
+// In a code page without lead bytes each byte converts on its own to one
+// UTF-16 unit, so a table of the folded code point of every byte, filled by
+// the converter itself, orders as converting the whole texts does. Each
+// thread keeps the table of the last code page it compared in; none (null)
+// for a double-byte code page.
+const ByteFolds* singleByteFolds(int codePage) {
+  struct Cache {
+    std::optional<int> codePage;
+    bool usable = false;
+    ByteFolds folds{};
+  };
+  thread_local Cache cache;
+  if (cache.codePage != codePage) {
+    cache.codePage = codePage;
+    cache.usable = true;
+    for (unsigned byte = 0; byte < cache.folds.size(); ++byte) {
+      const char c = static_cast<char>(byte);
+      const std::u16string wide = codepage::toUtf16(std::string_view(&c, 1), codePage);
+      if (codepage::isLeadByte(static_cast<unsigned char>(byte), codePage) || wide.size() != 1) {
+        cache.usable = false;
+        break;
+      }
+      cache.folds[byte] = simpleCaseFold(wide.front());
+    }
+  }
+  return cache.usable ? &cache.folds : nullptr;
+}
+
+int compareByteFolds(std::string_view a, std::string_view b, const ByteFolds& folds) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const char32_t x = folds[static_cast<unsigned char>(a[i])];
+    const char32_t y = folds[static_cast<unsigned char>(b[i])];
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return compareLengths(a.size(), b.size());
 }
 
 }  // namespace
@@ -255,18 +358,8 @@ char32_t simpleCaseFold(char32_t codePoint) {
 }
 
 int compareIgnoreCase(std::string_view a, std::string_view b, int codePage) {
-  if (isAscii(a) && isAscii(b)) return compareAscii(a, b);
-  const std::u16string wideA = codepage::toUtf16(a, codePage);
-  const std::u16string wideB = codepage::toUtf16(b, codePage);
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < wideA.size() && j < wideB.size()) {
-    const char32_t x = simpleCaseFold(nextCodePoint(wideA, i));
-    const char32_t y = simpleCaseFold(nextCodePoint(wideB, j));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (i < wideA.size()) return 1;
-  return j < wideB.size() ? -1 : 0;
+  if (const ByteFolds* folds = singleByteFolds(codePage)) return compareByteFolds(a, b, *folds);
+  return compareAsciiThenConverted(a, b, codePage);
 }
 
 int compareIgnoreCase(std::string_view a, std::string_view b) {

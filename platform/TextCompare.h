@@ -12,7 +12,10 @@
 //      Basic Multilingual Plane; characters without one stay as they are);
 //   3. the folded code points are compared one by one as numbers; a text that
 //      is a prefix of the other sorts first.
-// Pure ASCII texts take a shortcut with the same result.
+// Texts are converted only where nothing cheaper gives the same result:
+// ASCII bytes, and every byte of a single-byte code page, are looked at one
+// by one, and each thread keeps the folded code points of the double-byte
+// texts it converted lately.
 #include <string_view>
 
 namespace platform::text {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
+
 namespace {
 
 namespace text = platform::text;
@@ -38,6 +43,87 @@ TEST(TextCompare, ComparesFoldedCodePoints) {
     EXPECT_EQ(Sign(text::compareIgnoreCase(c.a, c.b, c.codePage)), c.sign);
     EXPECT_EQ(Sign(text::compareIgnoreCase(c.b, c.a, c.codePage)), -c.sign);
     EXPECT_EQ(text::equalIgnoreCase(c.a, c.b, c.codePage), c.sign == 0);
+  }
+}
+
+// The comparison spelled out step by step from the public pieces: convert,
+// fold each code point, compare. ASCII bytes skip the conversion inside
+// compareIgnoreCase, so every ordering must still be this one.
+int SpelledOutCompare(std::string_view a, std::string_view b, int codePage) {
+  const auto folded = [codePage](std::string_view text) {
+    std::u32string codePoints;
+    const std::u16string wide = platform::codepage::toUtf16(text, codePage);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+      char32_t unit = wide[i];
+      if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+          wide[i + 1] <= 0xDFFF) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (wide[++i] - 0xDC00);
+      }
+      codePoints.push_back(text::simpleCaseFold(unit));
+    }
+    return codePoints;
+  };
+  return Sign(folded(a).compare(folded(b)));
+}
+
+struct MixedTexts {
+  int codePage;
+  std::vector<std::string> texts;
+};
+
+// Texts that share ASCII prefixes and part at ASCII, non-ASCII, lead, trail
+// or cut-off bytes; every pair is compared both ways.
+const MixedTexts kMixedTexts[] = {
+    {1252,
+     {"", "a", "A", "ab", "aB", "abc", "Ab\xE9", "ab\xC9", "ab\xC9z", "ab\x8A", "ab\x9A", "ab\xFF",
+      "ab\x81", "ab_", "ab[", "ab@", "ab\x7F", std::string("ab\0", 3), "Z", "z", "\xDF", "ss",
+      "\xB5", "\xE0" "b"}},
+    {932,
+     {"", "a", "A", "ab", "AB", "ab\x82\x60", "ab\x82\x81", "AB\x82\x81", "ab\x82", "ab\x83\x9F",
+      "ab\x83\xBF", "ab\x95\x5C", "ab\\", "ab\x84\x40", "ab\x84\x70", "ab\xB1", "ab\xA0",
+      "ab\x80", "ab\xFD", "ab\x81\x20", "\x82\x60" "b", "\x82\x81" "B", "ab\x82\x60" "c", "ab\x82\x60" "C",
+      "abc", "abC", "ab{", "ab~"}},
+    {936, {"ab", "ab\xA3\xC1", "ab\xA3\xE1", "AB\xA6\xA1", "ab\xA6\xC1", "ab\x81\x40", "abz"}},
+};
+
+TEST(TextCompare, AsciiShortcutOrdersAsTheWholeComparison) {
+  for (const MixedTexts& set : kMixedTexts) {
+    for (const std::string& a : set.texts) {
+      for (const std::string& b : set.texts) {
+        SCOPED_TRACE(std::to_string(set.codePage) + ": " + a + " / " + b);
+        EXPECT_EQ(Sign(text::compareIgnoreCase(a, b, set.codePage)),
+                  SpelledOutCompare(a, b, set.codePage));
+      }
+    }
+  }
+}
+
+// A single-byte code page is compared byte by byte from a table: each byte,
+// against each other, orders as converting does.
+TEST(TextCompare, EveryByteOfASingleByteCodePageOrdersAsConverted) {
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const std::string a(1, static_cast<char>(first));
+      const std::string b(1, static_cast<char>(second));
+      ASSERT_EQ(Sign(text::compareIgnoreCase(a, b, 1252)), SpelledOutCompare(a, b, 1252))
+          << first << " / " << second;
+    }
+  }
+}
+
+// Double-byte texts keep their folded code points for reuse, a bounded number
+// of them: many more texts than that, each compared with the one before and
+// with its other-case twin, still order as converted.
+TEST(TextCompare, ManyDoubleByteTextsOrderAsConverted) {
+  std::string previous;
+  for (int n = 0; n < 40000; n += 2) {
+    const std::string upper = "\x83\x9F" + std::to_string(n);  // Greek capital alpha
+    const std::string lower = "\x83\xBF" + std::to_string(n);  // Greek small alpha
+    ASSERT_EQ(text::compareIgnoreCase(upper, lower, 932), 0) << n;
+    ASSERT_EQ(Sign(text::compareIgnoreCase(lower, previous, 932)),
+              SpelledOutCompare(lower, previous, 932))
+        << n;
+    previous = upper;
   }
 }
 
