@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -255,8 +256,11 @@ constexpr std::size_t kMaxFoldedTexts = 16384;
 
 // The whole comparison: both texts' folded code points compared one by one.
 // Converting is the costly step and a group tree compares the same names over
-// and over while filing, so each thread keeps the folded code points of the
-// texts it converted lately, in the code page it last compared in.
+// and over while filing, so the folded code points of the texts converted
+// lately are kept, in the code page last compared in. The cache is one for
+// the process behind a lock, not a thread_local: a thread_local with a
+// destructor pins a shared library in memory until its thread ends (Vn3Db
+// must unload when its host unloads it).
 int compareConverted(std::string_view a, std::string_view b, int codePage) {
   struct Cache {
     std::optional<int> codePage;
@@ -268,7 +272,9 @@ int compareConverted(std::string_view a, std::string_view b, int codePage) {
       return folded.emplace(text, foldedCodePoints(text, *codePage)).first->second;
     }
   };
-  thread_local Cache cache;
+  static Cache cache;
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
   // Emptied before the two look-ups, never between them, so that the first
   // one's reference stays valid (inserting alone never moves an element).
   if (cache.codePage != codePage || cache.folded.size() + 2 > kMaxFoldedTexts) {
