@@ -14,8 +14,8 @@
 //      is a prefix of the other sorts first.
 // Texts are converted only where nothing cheaper gives the same result:
 // ASCII bytes, and every byte of a single-byte code page, are looked at one
-// by one, and each thread keeps the folded code points of the double-byte
-// texts it converted lately.
+// by one, and the folded code points of the double-byte texts converted
+// lately are kept.
 #include <string_view>
 
 namespace platform::text {
