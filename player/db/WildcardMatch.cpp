@@ -51,10 +51,12 @@ bool WildcardMatch(std::string_view pattern, std::string_view text, int codePage
         ++i;
         continue;  // the next star looks at the same text byte
       }
-      // Give way to the next pattern character when the text continues with it.
+      // Give way to the next pattern character when the text continues with
+      // it, ASCII letters in upper case (for a double-byte character too,
+      // whose trail byte may be one).
       const bool nextMatches =
           isLead(p[i + 1])
-              ? (p[i + 1] == t[j + 1] && p[i + 2] == t[j + 2])
+              ? (p[i + 1] == t[j + 1] && p.upper(i + 2) == t.upper(j + 2))
               : (!isLead(t[j]) && p.upper(i + 1) == t.upper(j + 1));
       if (nextMatches) ++i;
     } else {

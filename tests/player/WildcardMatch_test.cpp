@@ -34,6 +34,10 @@ const MatchCase kCases[] = {
     {932, "\x82\xA0*", "\x82\xA0\x82\xA2", true},
     {932, "a*\x82\xA2", "ab\x82\xA2", true},
     {932, "\x82\xA0", "\x82\xA2", false},
+    // The star's look-ahead takes a double-byte character's trail byte in
+    // upper case; the character itself must then match exactly.
+    {932, "a*\x82\x61", "ab\x82\x41\x82\x61", false},
+    {932, "a*\x82\x61", "ab\x82\x61", true},
     // Bounds: nothing is read past either end.
     {1252, "*", "", false},
     {1252, "ab", "a", false},
