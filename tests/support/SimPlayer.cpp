@@ -147,7 +147,7 @@ std::array<std::uint8_t, 512> MakeProfile(const ProfileOptions& options) {
 }
 
 bool HaveTrackTools() {
-  static const bool have = DebianPythonHas("mutagen") && std::system("lame --version >/dev/null 2>&1") == 0;
+  static const bool have = DebianPythonHas("mutagen") && HavePrograms({"lame"});
   return have;
 }
 
