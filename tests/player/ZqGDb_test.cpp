@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "player/ZqUtil.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -97,11 +96,10 @@ class ZqGDbTest : public ::testing::Test {
     return std::make_unique<TZqGDb>(musicRoot, dbFile, limit, mask, kGdbDefaultDirLayer);
   }
   void WriteHost(const std::string& bytes) const {
-    std::ofstream(hostDbFile, std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(hostDbFile, bytes);
   }
   std::string ReadHost(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return sim::ReadHostFile(path);
   }
   // A file on the player, its folders made as needed.
   void MakePlayerFile(const std::string& folder, const std::string& name) const {

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -57,11 +56,10 @@ class ZqLstTest : public ::testing::Test {
     return std::make_unique<TZqLst>(listFile, maxEntries);
   }
   void WriteHost(const std::string& bytes) const {
-    std::ofstream(hostListFile, std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(hostListFile, bytes);
   }
   std::string ReadHost(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return sim::ReadHostFile(path);
   }
 };
 

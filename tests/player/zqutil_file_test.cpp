@@ -4,8 +4,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -15,6 +13,7 @@
 #include "platform/ProductVersion.h"
 #include "player/ZqUtil.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -26,12 +25,11 @@ class ZqUtilFile : public ::testing::Test {
   std::string host(const std::string& name) const { return machine_.hostRoot('D') + "/" + name; }
 
   void writeHost(const std::string& name, const std::string& bytes) const {
-    std::ofstream(host(name), std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(host(name), bytes);
   }
 
   std::string readHost(const std::string& name) const {
-    std::ifstream in(host(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return sim::ReadHostFile(host(name));
   }
 
   bool existsHost(const std::string& name) const { return std::filesystem::exists(host(name)); }

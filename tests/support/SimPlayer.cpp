@@ -8,9 +8,10 @@
 #include <stdexcept>
 
 #include "platform/Config.h"
-#include "tests/support/DebianPython.h"
 #include "platform/Drives.h"
 #include "player/ZqUtil.h"
+#include "tests/support/DebianPython.h"
+#include "tests/support/OutsideTools.h"
 
 namespace fs = std::filesystem;
 
@@ -81,11 +82,6 @@ std::string MakeTempDir() {
   return pattern;
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Half a second of a 440 Hz tone, encoded once per process by lame.
 const std::string& ToneMp3() {
   static const std::string bytes = [] {
@@ -100,10 +96,10 @@ const std::string& ToneMp3() {
         out.put(static_cast<char>(sample & 0xFF)).put(static_cast<char>((sample >> 8) & 0xFF));
       }
     }
-    const std::string command = "lame --silent -r -s 8 --bitwidth 16 --signed --little-endian -m m -b 32 '" +
-                                raw + "' '" + mp3 + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    std::string encoded = status == 0 ? ReadBytes(mp3) : std::string();
+    const int status = RunCommand("lame --silent -r -s 8 --bitwidth 16 --signed --little-endian -m m -b 32 " +
+                                  ShellQuoted(raw) + " " + ShellQuoted(mp3) + " >/dev/null 2>&1")
+                           .status;
+    std::string encoded = status == 0 ? ReadHostFile(mp3) : std::string();
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     if (encoded.empty()) throw std::runtime_error("lame could not encode the tone");
