@@ -10,6 +10,7 @@
 #include "player/ZqUtil.h"
 #include "player/device/ZqDevManager.h"
 #include "tests/player/TrackTools.h"
+#include "tests/support/CheckedImage.h"
 #include "tests/support/OutsideTools.h"
 
 namespace {
@@ -28,21 +29,6 @@ std::string Field(const std::string& text, std::size_t width) {
 
 std::string Le16(unsigned value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-// A whole checksummed file: the header with count and sums, then the body.
-std::string CheckedFile(unsigned count, const std::string& body) {
-  std::string header(512, '\0');
-  header.replace(0, 2, Le16(count));
-  unsigned bodySum = 0;
-  for (const unsigned char c : body) bodySum += c;
-  header.replace(16, 2, Le16(bodySum & 0xFFFF));
-  unsigned headerSum = 0;
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    if (i != 24 && i != 25) headerSum += static_cast<unsigned char>(header[i]);
-  }
-  header.replace(24, 2, Le16(headerSum & 0xFFFF));
-  return header + body;
 }
 
 // Tags that carry a title only.
@@ -119,21 +105,19 @@ TEST_F(DatabaseManager, FreshPlayerIsNotReadyUntilRebuiltAndSaved) {
   const std::string record = Field("\\ZQ\\", 28) + Field("one.MP3", 12) + Field("One", 64) + Field("Disc", 64) +
                              Field("Band", 64) + Field("Rock", 30) + "01" + Field("2000", 8) + Field("", 4);
   ASSERT_EQ(record.size(), 276u);
-  EXPECT_EQ(sim::ReadHostFile(Host("ZQ.GDD")), CheckedFile(1, record));
+  EXPECT_EQ(sim::ReadHostFile(Host("ZQ.GDD")), sim::CheckedImage(1, record));
   // Each keyed list: one entry for one top-level node holding id 0.
   const std::string entry = std::string("\x88\x90", 2) + Le16(1) + Le16(0) + Le16(0);
   const std::string listBody = entry + std::string("\xA0\x90", 2) + Le16(0);
   for (const char* list : {"SONGS.LDD", "ARTIST.LDD", "ALBUM.LDD", "GENRE.LDD", "YEAR.LDD"}) {
-    std::string expected = CheckedFile(1, listBody);
-    expected.replace(8, 2, Le16(1));   // entries
-    expected.replace(12, 2, Le16(1));  // groups
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < 512; ++i) sum += i == 24 || i == 25 ? 0 : static_cast<unsigned char>(expected[i]);
-    expected.replace(24, 2, Le16(sum & 0xFFFF));
+    std::string expected = std::string(512, '\0') + listBody;
+    sim::PutLe16(expected, 8, 1);   // entries
+    sim::PutLe16(expected, 12, 1);  // groups
+    sim::SealCheckedImage(expected, 1, expected.size());
     EXPECT_EQ(sim::ReadHostFile(Host(list)), expected) << list;
   }
   EXPECT_EQ(sim::ReadHostFile(Host("MyCol.lst")),
-            CheckedFile(2, Field("Fm Recorded", 64) + Field("Recorded Songs", 64)));
+            sim::CheckedImage(2, Field("Fm Recorded", 64) + Field("Recorded Songs", 64)));
   for (const char* file : {"ZQ.GDD", "SONGS.LDD", "MYCOL.LDD", "DVR.LDD", "MyCol.lst"}) {
     EXPECT_EQ(platform::fileAttributes(std::string("F:\\MYMUSIC\\DB\\") + file),
               platform::kAttrReadOnly | platform::kAttrHidden)
