@@ -19,8 +19,7 @@
 
 namespace tagtest {
 
-// The names the tag tests have always used, now kept with the other
-// outside-tool helpers in tests/support.
+// The tag tests' names for the shared outside-tool helpers of tests/support.
 inline constexpr const char* kPython = sim::kDebianPython;
 using RunResult = sim::CommandResult;
 using sim::AppendToHostFile;
