@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <map>
+#include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Config.h"
 
@@ -32,35 +34,69 @@ std::string iconvName(int codePage) {
   }
 }
 
-// iconv descriptors hold conversion state, so each thread keeps its own,
-// opened on first use and closed when the thread ends.
-class Descriptors {
+// Opening an iconv descriptor costs far more than a short conversion, so
+// descriptors are reused. They hold conversion state, so a descriptor serves
+// one conversion at a time: the pool lends it out and takes it back. The pool
+// is a plain static, not a thread_local, because a thread_local with a
+// destructor pins a shared library in memory until its thread ends (Vn3Db,
+// which carries this code, must unload when its host unloads it).
+class DescriptorPool {
  public:
-  Descriptors() = default;
-  Descriptors(const Descriptors&) = delete;
-  Descriptors& operator=(const Descriptors&) = delete;
-  ~Descriptors() {
-    for (const auto& [names, cd] : open_) iconv_close(cd);
+  ~DescriptorPool() {
+    for (auto& [pair, free] : free_) {
+      for (const iconv_t cd : free) iconv_close(cd);
+    }
   }
 
-  // Nothing (iconv_t(-1)) when iconv lacks the pair.
-  iconv_t get(const std::string& to, const std::string& from) {
-    const auto key = std::make_pair(to, from);
-    const auto found = open_.find(key);
-    if (found != open_.end()) return found->second;
-    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd != reinterpret_cast<iconv_t>(-1)) open_.emplace(key, cd);
-    return cd;
+  iconv_t take(const std::string& to, const std::string& from) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      std::vector<iconv_t>& free = free_[{to, from}];
+      if (!free.empty()) {
+        const iconv_t cd = free.back();
+        free.pop_back();
+        return cd;
+      }
+    }
+    return iconv_open(to.c_str(), from.c_str());
+  }
+
+  void give(const std::string& to, const std::string& from, iconv_t cd) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_[{to, from}].push_back(cd);
   }
 
  private:
-  std::map<std::pair<std::string, std::string>, iconv_t> open_;
+  std::mutex mutex_;
+  std::map<std::pair<std::string, std::string>, std::vector<iconv_t>> free_;
 };
 
-iconv_t descriptor(const std::string& to, const std::string& from) {
-  thread_local Descriptors descriptors;
-  return descriptors.get(to, from);
+DescriptorPool& descriptorPool() {
+  static DescriptorPool pool;
+  return pool;
 }
+
+// An iconv descriptor borrowed from the pool for one conversion.
+class Descriptor {
+ public:
+  Descriptor(std::string to, std::string from)
+      : to_(std::move(to)), from_(std::move(from)), cd_(descriptorPool().take(to_, from_)) {}
+  ~Descriptor() {
+    if (isOpen()) descriptorPool().give(to_, from_, cd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  // False when iconv lacks the pair.
+  bool isOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  std::string to_;
+  std::string from_;
+  iconv_t cd_;
+};
 
 // How many input bytes one character at the start of the input takes, so a
 // character that cannot be read or written is passed over whole.
@@ -96,10 +132,10 @@ std::size_t utf16CharacterSize(const unsigned char* input, std::size_t left, int
 // target's "?", so a conversion never fails and never stops early.
 std::string convert(std::string_view input, const std::string& to, const std::string& from,
                     std::string_view question, CharacterSize characterSize, int codePage) {
-  const iconv_t cd = descriptor(to, from);
+  const Descriptor descriptor(to, from);
   std::string output;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return output;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (!descriptor.isOpen()) return output;
+  const iconv_t cd = descriptor.get();
   output.resize(input.size() * 2 + 16);
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();

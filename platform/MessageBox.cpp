@@ -28,7 +28,11 @@ const std::array<std::vector<int>, 6> kButtonSets = {{
 
 // Prints "[caption] text" to stderr, in the host's UTF-8.
 int printToConsole(const std::string& text, const std::string& caption, unsigned type) {
-  const std::string line = "[" + codepage::toUtf8(caption) + "] " + codepage::toUtf8(text) + "\n";
+  std::string line(1, '[');
+  line += codepage::toUtf8(caption);
+  line += "] ";
+  line += codepage::toUtf8(text);
+  line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   return defaultButton(type);

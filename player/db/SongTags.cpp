@@ -87,21 +87,31 @@ std::optional<TSongTagText> ReadTags(TTagReaders& readers, const std::string& fi
   return std::nullopt;
 }
 
-std::string CutOrDefault(const std::string& text, std::size_t width, int kind) {
-  if (text.empty()) return std::string(TGdbRecord::DefaultText(kind));
-  return platform::codepage::cut(text, width);
+std::size_t SongFieldWidth(int kind) {
+  switch (kind) {
+    case kGdbGenre: return kSongGenreWidth;
+    case kGdbYear: return kSongYearWidth;
+    case kGdbTrack: return kSongTrackWidth;
+    default: return kSongTextWidth;
+  }
 }
 
 void FillTagFields(const TSongTagText& text, TGdbRecStrings& result) {
-  result.Field(kGdbTitle) = CutOrDefault(text.title, kSongTextWidth, kGdbTitle);
-  result.Field(kGdbArtist) = CutOrDefault(text.artist, kSongTextWidth, kGdbArtist);
-  result.Field(kGdbAlbum) = CutOrDefault(text.album, kSongTextWidth, kGdbAlbum);
-  result.Field(kGdbGenre) = CutOrDefault(text.genre, kSongGenreWidth, kGdbGenre);
-  result.Field(kGdbTrack) = CutOrDefault(SongTrackField(text.track), kSongTrackWidth, kGdbTrack);
-  result.Field(kGdbYear) = CutOrDefault(text.year, kSongYearWidth, kGdbYear);
+  result.Field(kGdbTitle) = SongFieldText(kGdbTitle, text.title);
+  result.Field(kGdbArtist) = SongFieldText(kGdbArtist, text.artist);
+  result.Field(kGdbAlbum) = SongFieldText(kGdbAlbum, text.album);
+  result.Field(kGdbGenre) = SongFieldText(kGdbGenre, text.genre);
+  result.Field(kGdbTrack) = SongFieldText(kGdbTrack, text.track);
+  result.Field(kGdbYear) = SongFieldText(kGdbYear, text.year);
 }
 
 }  // namespace
+
+std::string SongFieldText(int kind, const std::string& tagText) {
+  const std::string text = kind == kGdbTrack ? SongTrackField(tagText) : tagText;
+  if (text.empty()) return std::string(TGdbRecord::DefaultText(kind));
+  return platform::codepage::cut(text, SongFieldWidth(kind));
+}
 
 std::string SongTrackField(const std::string& trackText) {
   std::size_t digits = 0;

@@ -21,6 +21,11 @@ void ReadSongTags(const TZqGDb& database, const std::string& fileName, TGdbRecSt
 void ReadSongTags(const TZqGDb& database, const std::string& fileName, TGdbRecStrings& result,
                   TTagReaders& readers);
 
+// A tag text as the record's field of the kind (title to year) holds it: cut
+// at a character boundary to the field's width, the track first reduced to
+// its leading digits; the field's default text when the text is empty.
+std::string SongFieldText(int kind, const std::string& tagText);
+
 // The track field of a tag's track text: its leading digits, two of them
 // ("3/12" gives "03", "123" gives "12"); empty without a leading digit.
 std::string SongTrackField(const std::string& trackText);

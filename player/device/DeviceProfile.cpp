@@ -71,14 +71,14 @@ std::string ModelIdText(const TDeviceProfileInfo& profile) {
   return std::string(profile.modelId.begin(), end);
 }
 
-std::string FirmwareFileName(const std::string& modelId) {
+std::string FirmwareFileName(const std::string& modelId, const TDevicePolicy& policy) {
   const std::string model = UpperCaseAnsi(TrimBlanks(modelId));
-  if (model == "R4170" || model == "R4280") return "WQK.bin";
+  if (policy.wqkFirmwareModels && (model == "R4170" || model == "R4280")) return "WQK.bin";
   if (model.find("_QJ") != std::string::npos) return "KrvFW.bin";
   return "L-Firmware.bin";
 }
 
-TProfileValues ProfileValues(const TDeviceProfileInfo& profile) {
+TProfileValues ProfileValues(const TDeviceProfileInfo& profile, const TDevicePolicy& policy) {
   TProfileValues values;
   if (profile.songLimit != 0) values.songLimit = profile.songLimit;
   if (profile.contactLimit != 0) values.contactLimit = profile.contactLimit;
@@ -89,7 +89,8 @@ TProfileValues ProfileValues(const TDeviceProfileInfo& profile) {
     values.pictureHeight = profile.pictureHeight;
     values.pictureWidth = profile.pictureWidth;
   }
-  values.flags = profile.flags & static_cast<std::uint8_t>(~kProfileRewrite);
-  values.firmwareFileName = FirmwareFileName(ModelIdText(profile));
+  values.flags = profile.flags & policy.profileFlagMask &
+                 static_cast<std::uint8_t>(~kProfileRewrite);
+  values.firmwareFileName = FirmwareFileName(ModelIdText(profile), policy);
   return values;
 }

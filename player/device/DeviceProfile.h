@@ -92,12 +92,23 @@ bool ProfileSumsGood(const TProfileImage& image);
 void SealProfile(TProfileImage& image);
 TDeviceProfileInfo ParseProfile(const TProfileImage& image);
 
+// How a build of the device code reads the profile. The application takes
+// the defaults; the device database library, which serves another host, gives
+// its own.
+struct TDevicePolicy {
+  // Models R4170 and R4280 take "WQK.bin"; without this they follow the
+  // general rule.
+  bool wqkFirmwareModels = true;
+  // The profile flag bits this build honours; the others read as clear.
+  std::uint8_t profileFlagMask = 0xFF;
+};
+
 // The model id up to its first zero byte, within its 16 bytes.
 std::string ModelIdText(const TDeviceProfileInfo& profile);
 // The firmware file the player takes, by its model id (trimmed, upper case):
-// "WQK.bin" for R4170 and R4280, "KrvFW.bin" when it holds "_QJ", else
-// "L-Firmware.bin".
-std::string FirmwareFileName(const std::string& modelId);
+// "WQK.bin" for R4170 and R4280 (when the policy says so), "KrvFW.bin" when
+// it holds "_QJ", else "L-Firmware.bin".
+std::string FirmwareFileName(const std::string& modelId, const TDevicePolicy& policy = {});
 
 // The values the device works with: the profile's, or the defaults where it holds 0.
 struct TProfileValues {
@@ -111,4 +122,4 @@ struct TProfileValues {
   std::uint8_t flags = 0;  // profile flags, bit 0 excepted
   std::string firmwareFileName;
 };
-TProfileValues ProfileValues(const TDeviceProfileInfo& profile);
+TProfileValues ProfileValues(const TDeviceProfileInfo& profile, const TDevicePolicy& policy = {});

@@ -219,7 +219,7 @@ void TZqDev::ReadProfile() {
     profileStatus_ = kProfileGood;
     profileValid_ = true;
     profile_ = ParseProfile(*image);
-    values_ = ProfileValues(profile_);
+    values_ = ProfileValues(profile_, owner_ != nullptr ? owner_->GetPolicy() : TDevicePolicy());
     if ((profile_.flags & kProfileRewrite) != 0) WriteProfile(*image);
     return;
   }

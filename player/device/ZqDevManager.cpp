@@ -58,7 +58,7 @@ const std::array<TGameSound, kGameSoundCount>& GameSounds() {
   return sounds;
 }
 
-TZqdev_manager::TZqdev_manager() {
+TZqdev_manager::TZqdev_manager(const TDevicePolicy& policy) : policy_(policy) {
   LoadSounds();
   LoadPictures();
   ScanDrives();

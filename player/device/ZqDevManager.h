@@ -61,8 +61,9 @@ class TZqdev_manager {
   // Slots from this one on name no drive letter.
   static constexpr int kDriveSlotCount = 'Z' - 'C' + 1;
 
-  // Loads the sounds and pictures, then scans the drives.
-  TZqdev_manager();
+  // Loads the sounds and pictures, then scans the drives; the devices read
+  // their profiles by the policy.
+  explicit TZqdev_manager(const TDevicePolicy& policy = {});
   ~TZqdev_manager();
   TZqdev_manager(const TZqdev_manager&) = delete;
   TZqdev_manager& operator=(const TZqdev_manager&) = delete;
@@ -81,6 +82,7 @@ class TZqdev_manager {
   std::uint16_t GetPlayerDriveCount() const { return playerDrives_; }
   std::uint16_t GetPlayerCount() const { return players_; }
   const std::vector<TDeviceInfoEntry>& GetDeviceInfo() const { return deviceInfo_; }
+  const TDevicePolicy& GetPolicy() const { return policy_; }
 
   // Picture index 1 MyPic, 2 to 8 Demo01 to Demo07; none when absent.
   const platform::Bitmap* GetPicture(int index) const;
@@ -95,6 +97,7 @@ class TZqdev_manager {
   void LoadSounds();
   static bool IsRecognised(const TZqDev* device);
 
+  TDevicePolicy policy_;
   std::array<std::unique_ptr<TZqDev>, kSlotCount> slots_;
   std::uint16_t playerDrives_ = 0;
   std::uint16_t players_ = 0;

@@ -31,13 +31,6 @@ std::string Le16(unsigned value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
 
-// Tags that carry a title only.
-sim::TagValues Titled(std::string title) {
-  sim::TagValues tags;
-  tags.title = std::move(title);
-  return tags;
-}
-
 // A player F: (no demo pictures) with its device manager.
 class DatabaseManager : public ::testing::Test {
  protected:
@@ -157,9 +150,9 @@ TEST_F(DatabaseManager, AddFileRefusals) {
   EXPECT_EQ(dbm.AddFile("F:\\MYMUSIC\\ZQ\\missing.mp3", true), -1);
   EXPECT_EQ(dbm.GetSongDb()->GetRecordCount(), 0);
   EXPECT_EQ(dbm.GetList(TListKind::kSongs)->GetIdCount(), 0);
-  EXPECT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "a.mp3", Titled("A")), true), 1);
-  EXPECT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "b.mp3", Titled("B")), false), 2);
-  EXPECT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "c.mp3", Titled("C")), true), -1) << "song limit 2";
+  EXPECT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "a.mp3", sim::Titled("A")), true), 1);
+  EXPECT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "b.mp3", sim::Titled("B")), false), 2);
+  EXPECT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "c.mp3", sim::Titled("C")), true), -1) << "song limit 2";
   EXPECT_EQ(dbm.GetList(TListKind::kSongs)->GetIdCount(), 1) << "b was added without lists";
 }
 
@@ -167,9 +160,9 @@ TEST_F(DatabaseManager, CollectionsAndVoiceList) {
   REQUIRE_TRACK_TOOLS();
   AddPlayer();
   TZqDbM& dbm = Rebuilt();
-  ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\FM", "fm.mp3", Titled("Fm")), false), 1);
+  ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\FM", "fm.mp3", sim::Titled("Fm")), false), 1);
   EXPECT_EQ(dbm.AddIdToCollection(TZqDbM::GetFmCollectionIndex(), 0), 1);
-  ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\DVR", "talk.mp3", Titled("Talk")), false), 2);
+  ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\DVR", "talk.mp3", sim::Titled("Talk")), false), 2);
   EXPECT_EQ(dbm.AddLastRecordToDvrList(), 2);
   EXPECT_EQ(dbm.GetList(TListKind::kDvr)->GetId(0, 0), 1);
   EXPECT_EQ(dbm.GetList(TListKind::kMyCol)->GetId(0, 0), 0);
@@ -224,8 +217,8 @@ TEST_F(DatabaseManager, DeleteRecordByFileName) {
   AddPlayer();
   TZqDbM& dbm = Rebuilt();
   EXPECT_EQ(dbm.DeleteRecordByFileName("F:\\MYMUSIC\\ZQ\\a.mp3"), -1) << "empty database";
-  dbm.AddFile(Track("MYMUSIC\\ZQ", "a.mp3", Titled("A")), true);
-  dbm.AddFile(Track("MYMUSIC\\ZQ\\Sub", "Long Name.mp3", Titled("B")), true);
+  dbm.AddFile(Track("MYMUSIC\\ZQ", "a.mp3", sim::Titled("A")), true);
+  dbm.AddFile(Track("MYMUSIC\\ZQ\\Sub", "Long Name.mp3", sim::Titled("B")), true);
   EXPECT_EQ(dbm.DeleteRecordByFileName("F:\\MYMUSIC\\ZQ\\other.mp3"), -1);
   EXPECT_EQ(dbm.DeleteRecordByFileName("f:\\mymusic\\zq\\sub\\long name.mp3"), 1);
   EXPECT_EQ(dbm.GetSongDb()->GetFieldAt(kGdbTitle, 0), "A");

@@ -84,7 +84,7 @@ TEST_F(SongTags, ID3v1GenreByItsTable) {
 
 TEST_F(SongTags, FoldersAndNames) {
   REQUIRE_TRACK_TOOLS();
-  const sim::TrackTags tags{sim::TagValues{"T"}, std::nullopt};
+  const sim::TrackTags tags{sim::Titled("T"), std::nullopt};
   const std::string deep = machine_.addTrack('F', "MYMUSIC\\ZQ\\a.b", "A Long Song Name.mp3", tags);
   Record record = Read(deep);
   EXPECT_EQ(record[0], "\\ZQ\\a.b\\") << "a folder with a dot keeps its spelling";
@@ -113,7 +113,7 @@ TEST_F(SongTags, CutsFallOnCharacterBoundaries) {
   machine_.setCodePage(932);
   // 63 letters and two double-byte characters: byte 64 starts a character.
   const std::string title = std::string(63, 'a') + "日本";
-  const std::string path = machine_.addTrack('F', "MYMUSIC\\ZQ", "j.mp3", {sim::TagValues{title}, std::nullopt});
+  const std::string path = machine_.addTrack('F', "MYMUSIC\\ZQ", "j.mp3", {sim::Titled(title), std::nullopt});
   EXPECT_EQ(Read(path)[kGdbTitle - 1], std::string(63, 'a'));
 }
 

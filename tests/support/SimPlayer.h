@@ -42,6 +42,13 @@ struct TagValues {
   std::string year;
 };
 
+// Tags that carry a title only.
+inline TagValues Titled(std::string title) {
+  TagValues tags;
+  tags.title = std::move(title);
+  return tags;
+}
+
 // The tags a simulated track carries: an ID3v2.3 tag (present even when
 // all its values are empty) and an ID3v1 tag, each when given.
 struct TrackTags {
