@@ -5,18 +5,15 @@
 // write per 1024-byte block through the platform layer shows why the worker
 // moves its bytes in chunks.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/Config.h"
-#include "platform/Drives.h"
+#include "bench/BenchSupport.h"
 #include "platform/File.h"
 #include "platform/Messages.h"
 #include "player/FileOpThread.h"
@@ -33,32 +30,22 @@ constexpr std::size_t kFileSize = 10 * 1024 * 1024;
 class BenchMachine {
  public:
   BenchMachine() {
-    std::string dir = (fs::temp_directory_path() / "lumivox-fileop-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot create " + dir);
-    dir_ = dir;
-    fs::create_directories(dir_ / "D");
-    fs::create_directories(dir_ / "F");
-    std::ofstream(dir_ / "platform.ini") << "[drive D]\npath=" << (dir_ / "D").string() << "\ntype=fixed\n\n"
-                                         << "[drive F]\npath=" << (dir_ / "F").string()
-                                         << "\nlabel=VUDI DOR\ntype=removable\n";
-    setenv("LUMIVOX_PLATFORM", (dir_ / "platform.ini").c_str(), 1);
-    platform::reloadConfig();
-    platform::rescanDrives();
+    const fs::path& dir = folder_.path();
+    fs::create_directories(dir / "D");
+    fs::create_directories(dir / "F");
+    bench::UsePlatformConfig(dir, bench::DriveSection('D', dir / "D", "type=fixed\n\n") +
+                                      bench::DriveSection('F', dir / "F", "label=VUDI DOR\ntype=removable\n"));
     std::string bytes(kFileSize, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + i / 4099);
     for (int i = 0; i < kFiles; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "S%02d.MP3", i);
-      std::ofstream(dir_ / "D" / name, std::ios::binary) << bytes;
+      std::ofstream(dir / "D" / name, std::ios::binary) << bytes;
       sources.push_back(std::string("D:\\").append(name));
       targets.push_back(std::string("F:\\").append(name));
-      hostSources.push_back(dir_ / "D" / name);
-      hostTargets.push_back(dir_ / "F" / name);
+      hostSources.push_back(dir / "D" / name);
+      hostTargets.push_back(dir / "F" / name);
     }
-  }
-  ~BenchMachine() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   void removeTargets() const {
@@ -71,7 +58,7 @@ class BenchMachine {
   std::vector<fs::path> hostTargets;
 
  private:
-  fs::path dir_;
+  bench::TempFolder folder_{"lumivox-fileop-bench"};
 };
 
 BenchMachine& Machine() {

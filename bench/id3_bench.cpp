@@ -14,7 +14,7 @@
 #include <mpegfile.h>
 #include <tag.h>
 
-#include "platform/Config.h"
+#include "bench/BenchSupport.h"
 #include "player/tags/ID3v1.h"
 #include "player/tags/ID3v2.h"
 
@@ -59,39 +59,27 @@ void TagFile(const std::string& winPath, int i) {
 }
 
 Corpus MakeCorpus() {
-  const char* tmp = std::getenv("TMPDIR");
-  const fs::path root = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "lumivox-id3-bench";
-  const fs::path files = root / "files";
-  fs::create_directories(files);
-  std::ofstream(root / "platform.ini") << "[drive X]\npath=" << files.string() << "\ntype=fixed\n";
-  setenv("LUMIVOX_PLATFORM", (root / "platform.ini").c_str(), 1);
-  platform::reloadConfig();
+  const bench::KeptCorpus kept("lumivox-id3-bench");
 
   Corpus corpus;
-  const bool ready = fs::exists(root / "ready");
   const std::string audio = SilentAudio();
   for (int i = 0; i < kFiles; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "S%04d.MP3", i);
     corpus.winPaths.push_back(std::string("X:\\") + name);
-    corpus.hostPaths.push_back((files / name).string());
-    if (!ready) {
+    corpus.hostPaths.push_back((kept.files() / name).string());
+    if (!kept.ready()) {
       std::ofstream(corpus.hostPaths.back(), std::ios::binary) << audio;
       TagFile(corpus.winPaths.back(), i);
     }
   }
-  std::ofstream(root / "ready") << "";
+  kept.markReady();
   return corpus;
 }
 
 const Corpus& TheCorpus() {
   static const Corpus corpus = MakeCorpus();
   return corpus;
-}
-
-void ReportFilesPerSecond(benchmark::State& state) {
-  state.counters["files/s"] =
-      benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_OurReaders(benchmark::State& state) {
@@ -105,7 +93,7 @@ void BM_OurReaders(benchmark::State& state) {
       benchmark::DoNotOptimize(v2.Title().size() + v1.Title().size());
     }
   }
-  ReportFilesPerSecond(state);
+  bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_OurReaders)->Unit(benchmark::kMillisecond);
 
@@ -117,7 +105,7 @@ void BM_TagLib(benchmark::State& state) {
       benchmark::DoNotOptimize(file.tag()->title().size() + file.ID3v1Tag()->title().size());
     }
   }
-  ReportFilesPerSecond(state);
+  bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_TagLib)->Unit(benchmark::kMillisecond);
 

@@ -4,14 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/Drives.h"
 #include "player/db/GrpMethod.h"
 #include "player/db/ZqGDb.h"
@@ -24,17 +23,11 @@ constexpr std::uint16_t kSongLimit = 5000;
 // A scratch folder standing for the player's DB folder, removed at the end.
 class ScratchPlayer {
  public:
-  ScratchPlayer() { std::filesystem::create_directories(host_); }
-  ~ScratchPlayer() {
-    std::error_code ignored;
-    std::filesystem::remove_all(host_, ignored);
-  }
   const std::string& Root() const { return root_; }
 
  private:
-  std::filesystem::path host_ = std::filesystem::temp_directory_path() /
-                                ("lumivox-listdb-bench-" + std::to_string(std::random_device()()));
-  std::string root_ = platform::toWindowsPath(host_.string()).value() + "\\";
+  bench::TempFolder host_{"lumivox-listdb-bench"};
+  std::string root_ = platform::toWindowsPath(host_.path().string()).value() + "\\";
 };
 
 // Track i of a plausible collection: 300 artists, 800 albums, 24 genres;

@@ -1,17 +1,13 @@
 // The contact and event stores at the player's default limits: importing
 // 1000 contacts and 1000 events and saving both stores, then loading them back.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/Config.h"
-#include "platform/Drives.h"
+#include "bench/BenchSupport.h"
 #include "player/pim/vCalendarDBM.h"
 #include "player/pim/vCardDBM.h"
 
@@ -21,30 +17,8 @@ constexpr int kItems = 1000;
 const std::string kDb = "E:\\MYMUSIC\\DB\\";
 
 // A player drive E: in a temporary folder, removed at exit.
-class BenchPlayer {
- public:
-  BenchPlayer() {
-    std::string dir = (std::filesystem::temp_directory_path() / "lumivox-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot create " + dir);
-    dir_ = dir;
-    std::filesystem::create_directories(dir_ / "E" / "MYMUSIC" / "DB");
-    std::ofstream(dir_ / "platform.ini") << "[drive E]\npath=" << (dir_ / "E").string()
-                                         << "\nlabel=VUDI DOR\ntype=removable\n";
-    setenv("LUMIVOX_PLATFORM", (dir_ / "platform.ini").c_str(), 1);
-    platform::reloadConfig();
-    platform::rescanDrives();
-  }
-  ~BenchPlayer() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
- private:
-  std::filesystem::path dir_;
-};
-
-BenchPlayer& Player() {
-  static BenchPlayer player;
+bench::TempPlayer& Player() {
+  static bench::TempPlayer player('E', "lumivox-bench");
   return player;
 }
 

@@ -3,15 +3,13 @@
 // with its 8.3 names, the tags of every track, the song database and the
 // five lists. Reports tracks per second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
-#include "platform/Config.h"
-#include "platform/Drives.h"
+#include "bench/BenchSupport.h"
 #include "player/ZqdbThread.h"
 #include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
@@ -31,26 +29,12 @@ constexpr std::size_t kAudioBytes = 4096;
 class BenchPlayer {
  public:
   BenchPlayer() {
-    std::string dir = (fs::temp_directory_path() / "lumivox-rebuild-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot create " + dir);
-    dir_ = dir;
-    fs::create_directories(dir_ / "F" / "MYMUSIC" / "DB");
-    std::ofstream(dir_ / "platform.ini") << "[drive F]\npath=" << (dir_ / "F").string()
-                                         << "\nlabel=VUDI DOR\nserial=5EED0046\ntype=removable\n\n"
-                                         << "[locale]\ncodepage=1252\n";
-    setenv("LUMIVOX_PLATFORM", (dir_ / "platform.ini").c_str(), 1);
-    platform::reloadConfig();
-    platform::rescanDrives();
     // A profile of zeros: the player's defaults (5000 songs, MP3 and WMA, two folder levels).
     TProfileImage profile{};
     SealProfile(profile);
-    std::ofstream(dir_ / "F" / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
+    std::ofstream(player_.root() / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
         .write(reinterpret_cast<const char*>(profile.data()), profile.size());
     for (int i = 0; i < kTracks; ++i) AddTrack(i);
-  }
-  ~BenchPlayer() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
  private:
@@ -58,8 +42,8 @@ class BenchPlayer {
     const int album = i % kAlbums;
     const std::string albumFolder = "Album " + std::to_string(album);
     const std::string name = "Track " + std::to_string(i) + " of the bench.mp3";
-    fs::create_directories(dir_ / "F" / "MYMUSIC" / "ZQ" / albumFolder);
-    std::ofstream(dir_ / "F" / "MYMUSIC" / "ZQ" / albumFolder / name, std::ios::binary)
+    fs::create_directories(player_.root() / "MYMUSIC" / "ZQ" / albumFolder);
+    std::ofstream(player_.root() / "MYMUSIC" / "ZQ" / albumFolder / name, std::ios::binary)
         << std::string(kAudioBytes, '\xAA');
     TID3v2 tag;
     tag.SetTitle("Song number " + std::to_string(i));
@@ -73,7 +57,7 @@ class BenchPlayer {
     }
   }
 
-  fs::path dir_;
+  bench::TempPlayer player_{'F', "lumivox-rebuild-bench", "serial=5EED0046\n", "\n[locale]\ncodepage=1252\n"};
 };
 
 void BM_Rebuild(benchmark::State& state) {

@@ -1,46 +1,17 @@
 // The song database at the player's default song limit: open, wildcard
 // search, adding every record, save. Together they must stay far below a second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "platform/Config.h"
-#include "platform/Drives.h"
+#include "bench/BenchSupport.h"
 #include "player/db/ZqGDb.h"
 
 namespace {
 
 constexpr int kTracks = 5000;
-
-// A player drive E: in a temporary folder, described by the layer's
-// configuration file, removed at exit.
-class BenchPlayer {
- public:
-  BenchPlayer() {
-    std::string dir = (std::filesystem::temp_directory_path() / "lumivox-bench-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) throw std::runtime_error("cannot create " + dir);
-    dir_ = dir;
-    std::filesystem::create_directories(dir_ / "E" / "MYMUSIC" / "DB");
-    std::ofstream(dir_ / "platform.ini") << "[drive E]\npath=" << (dir_ / "E").string()
-                                         << "\nlabel=VUDI DOR\ntype=removable\n\n"
-                                         << "[locale]\ncodepage=1252\n";
-    setenv("LUMIVOX_PLATFORM", (dir_ / "platform.ini").c_str(), 1);
-    platform::reloadConfig();
-    platform::rescanDrives();
-  }
-  ~BenchPlayer() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
- private:
-  std::filesystem::path dir_;
-};
 
 const std::string kMusicRoot = "E:\\MYMUSIC\\";
 const std::string kDbFile = "E:\\MYMUSIC\\DB\\ZQ.GDD";
@@ -62,9 +33,10 @@ void AddTracks(TZqGDb& db) {
   for (int i = 0; i < kTracks; ++i) db.AddRecord(Track(i));
 }
 
-// The player with a saved database of kTracks records.
-BenchPlayer& Player() {
-  static BenchPlayer player;
+// A player drive E: in a temporary folder, described by the layer's
+// configuration file and removed at exit, with a saved database of kTracks records.
+bench::TempPlayer& Player() {
+  static bench::TempPlayer player('E', "lumivox-bench", {}, "\n[locale]\ncodepage=1252\n");
   static const bool filled = [] {
     auto db = OpenDb();
     db->Clear();

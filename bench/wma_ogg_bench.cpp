@@ -15,8 +15,8 @@
 #include <tag.h>
 #include <vorbisfile.h>
 
+#include "bench/BenchSupport.h"
 #include "platform/CodePage.h"
-#include "platform/Config.h"
 #include "platform/FileSystem.h"
 #include "player/tags/AsfHeader.h"
 #include "player/tags/CommentEditor.h"
@@ -96,17 +96,10 @@ void MakeOgg(const std::string& winPath, const std::string& hostPath, const fs::
 }
 
 Corpus MakeCorpus() {
-  const char* tmp = std::getenv("TMPDIR");
-  const fs::path root = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "lumivox-wma-ogg-bench";
-  const fs::path files = root / "files";
-  fs::create_directories(files);
-  std::ofstream(root / "platform.ini") << "[drive X]\npath=" << files.string() << "\ntype=fixed\n";
-  setenv("LUMIVOX_PLATFORM", (root / "platform.ini").c_str(), 1);
-  platform::reloadConfig();
+  const bench::KeptCorpus kept("lumivox-wma-ogg-bench");
 
-  const bool ready = fs::exists(root / "ready");
-  const fs::path source = root / "source.ogg";
-  if (!ready) {
+  const fs::path source = kept.root() / "source.ogg";
+  if (!kept.ready()) {
     const std::string command = "sox -n -r 22050 -b 16 -e signed-integer -c 2 -t wav - synth 3 pinknoise | oggenc -Q -o " +
                                 source.string() + " -";
     if (std::system(command.c_str()) != 0) {
@@ -119,25 +112,21 @@ Corpus MakeCorpus() {
     char name[16];
     std::snprintf(name, sizeof name, "S%04d", i);
     corpus.wmaWin.push_back(std::string("X:\\") + name + ".WMA");
-    corpus.wmaHost.push_back((files / name).string() + ".WMA");
+    corpus.wmaHost.push_back((kept.files() / name).string() + ".WMA");
     corpus.oggWin.push_back(std::string("X:\\") + name + ".OGG");
-    corpus.oggHost.push_back((files / name).string() + ".OGG");
-    if (!ready) {
+    corpus.oggHost.push_back((kept.files() / name).string() + ".OGG");
+    if (!kept.ready()) {
       MakeWma(corpus.wmaWin.back(), corpus.wmaHost.back(), i);
       MakeOgg(corpus.oggWin.back(), corpus.oggHost.back(), source, i);
     }
   }
-  std::ofstream(root / "ready") << "";
+  kept.markReady();
   return corpus;
 }
 
 const Corpus& TheCorpus() {
   static const Corpus corpus = MakeCorpus();
   return corpus;
-}
-
-void ReportFilesPerSecond(benchmark::State& state) {
-  state.counters["files/s"] = benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_WmaOurReader(benchmark::State& state) {
@@ -149,7 +138,7 @@ void BM_WmaOurReader(benchmark::State& state) {
       benchmark::DoNotOptimize(wma.Title.size());
     }
   }
-  ReportFilesPerSecond(state);
+  bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_WmaOurReader)->Unit(benchmark::kMillisecond);
 
@@ -161,7 +150,7 @@ void BM_WmaTagLib(benchmark::State& state) {
       benchmark::DoNotOptimize(file.tag()->title().size());
     }
   }
-  ReportFilesPerSecond(state);
+  bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_WmaTagLib)->Unit(benchmark::kMillisecond);
 
@@ -174,7 +163,7 @@ void BM_OggOurReader(benchmark::State& state) {
       benchmark::DoNotOptimize(editor.Values[TCommentEditor::kTitle].size());
     }
   }
-  ReportFilesPerSecond(state);
+  bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_OggOurReader)->Unit(benchmark::kMillisecond);
 
@@ -186,7 +175,7 @@ void BM_OggTagLib(benchmark::State& state) {
       benchmark::DoNotOptimize(file.tag()->title().size());
     }
   }
-  ReportFilesPerSecond(state);
+  bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_OggTagLib)->Unit(benchmark::kMillisecond);
 

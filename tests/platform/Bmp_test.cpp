@@ -127,13 +127,7 @@ Bytes outsideBmp(Writer writer, const std::string& options, const Bitmap& bitmap
 
 bool imageMagickPresent() { return std::filesystem::exists(kImageMagick); }
 
-#define REQUIRE_IMAGEMAGICK()                                              \
-  do {                                                                     \
-    if (!imageMagickPresent()) {                                           \
-      if (sim::OutsideToolsRequired()) FAIL() << "imagemagick is missing"; \
-      GTEST_SKIP() << "imagemagick is missing";                            \
-    }                                                                      \
-  } while (false)
+#define REQUIRE_IMAGEMAGICK() LUMIVOX_REQUIRE_OUTSIDE_TOOLS(imageMagickPresent(), "imagemagick")
 
 int bitCountOf(const Bytes& file) {
   const bool core = platform::le::read32(&file[kHeaderSizeAt]) == 12;

@@ -7,23 +7,15 @@
 #include <filesystem>
 #include <set>
 #include <thread>
-#include <fstream>
-#include <sstream>
 
 #include "platform/File.h"
 #include "platform/WinError.h"
 #include "tests/platform/DriveFixture.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
 using platformtest::DriveFixture;
-
-std::string contentOf(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class FileSystemTest : public DriveFixture {};
 
@@ -90,12 +82,12 @@ TEST_F(FileSystemTest, ReadOnlyIsRefusedWhateverThePrivileges) {
   EXPECT_EQ(platform::lastError(), platform::kErrorAccessDenied);
   EXPECT_FALSE(platform::replaceFile("F:\\OTHER.TXT", "F:\\RO.TXT"));
   EXPECT_EQ(platform::lastError(), platform::kErrorAccessDenied);
-  EXPECT_EQ(contentOf(host("RO.TXT")), "old");
+  EXPECT_EQ(sim::ReadHostFile(host("RO.TXT")), "old");
 
   // A read-only folder blocks nothing, and a read-only file may itself move.
   EXPECT_TRUE(platform::deleteFile("F:\\LOCKED\\IN.TXT"));
   EXPECT_TRUE(platform::moveFile("F:\\RO.TXT", "F:\\LOCKED\\RO.TXT"));
-  EXPECT_EQ(contentOf(host("LOCKED/RO.TXT")), "old");
+  EXPECT_EQ(sim::ReadHostFile(host("LOCKED/RO.TXT")), "old");
 }
 
 TEST_F(FileSystemTest, CopyMoveAndReplace) {
@@ -105,7 +97,7 @@ TEST_F(FileSystemTest, CopyMoveAndReplace) {
   EXPECT_FALSE(platform::copyFile("F:\\A.TXT", "F:\\B.TXT", true));
   EXPECT_EQ(platform::lastError(), platform::kErrorFileExists);
   ASSERT_TRUE(platform::copyFile("F:\\A.TXT", "F:\\b.txt", false));
-  EXPECT_EQ(contentOf(host("B.TXT")), "alpha");
+  EXPECT_EQ(sim::ReadHostFile(host("B.TXT")), "alpha");
   EXPECT_EQ(platform::fileAttributes("F:\\B.TXT"), platform::kAttrHidden | platform::kAttrArchive);
   EXPECT_EQ(platform::fileWriteTime("F:\\B.TXT"), platform::fileWriteTime("F:\\A.TXT"));
 
@@ -116,7 +108,7 @@ TEST_F(FileSystemTest, CopyMoveAndReplace) {
   EXPECT_FALSE(std::filesystem::exists(host("A.TXT")));
   writeFile("C.TXT", "gamma");
   ASSERT_TRUE(platform::replaceFile("F:\\C.TXT", "F:\\A.TXT"));
-  EXPECT_EQ(contentOf(host("a.txt")), "gamma");
+  EXPECT_EQ(sim::ReadHostFile(host("a.txt")), "gamma");
   EXPECT_FALSE(platform::moveFile("F:\\NONE.TXT", "F:\\D.TXT"));
   EXPECT_EQ(platform::lastError(), platform::kErrorFileNotFound);
 }

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "player/tags/AsfHeader.h"
 #include "tests/player/TagOracle.h"
+#include "tests/support/DebianPython.h"
 
 namespace asftest {
 
@@ -113,13 +113,14 @@ inline std::uint64_t HeaderSize(const std::string& file) {
 // Sets attributes with mutagen: each pair is a key and a Python expression
 // (mutagen.asf names in scope), e.g. {"WM/Track", "ASFDWordAttribute(3)"}.
 inline void TagWithMutagen(const std::string& hostPath, const std::vector<std::pair<std::string, std::string>>& tags) {
-  std::string command = std::string(tagtest::kPython) + " -c " +
-                        tagtest::Quote("import sys\nimport mutagen.asf as m\nf=m.ASF(sys.argv[1])\n"
-                                       "a=sys.argv[2:]\n"
-                                       "for k,e in zip(a[::2],a[1::2]): f[k]=[eval(e,vars(m))]\n"
-                                       "f.save()\n") +
-                        " " + tagtest::Quote(hostPath);
-  for (const auto& [key, value] : tags) command += " " + tagtest::Quote(key) + " " + tagtest::Quote(value);
+  std::vector<std::string> args = {hostPath};
+  for (const auto& [key, value] : tags) args.insert(args.end(), {key, value});
+  const std::string command = sim::DebianPythonCommand(
+      "import sys\nimport mutagen.asf as m\nf=m.ASF(sys.argv[1])\n"
+      "a=sys.argv[2:]\n"
+      "for k,e in zip(a[::2],a[1::2]): f[k]=[eval(e,vars(m))]\n"
+      "f.save()\n",
+      args);
   ASSERT_EQ(tagtest::Run(command).status, 0) << command;
 }
 
@@ -134,17 +135,9 @@ inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hos
       "print('info.sample_rate\\t%d'%f.info.sample_rate)\n"
       "print('info.bitrate\\t%d'%f.info.bitrate)\n"
       "for k,vals in f.tags.as_dict().items(): print(k+'\\t'+'|'.join(v(x) for x in vals))\n";
-  const auto result = tagtest::Run(std::string(tagtest::kPython) + " -c " + tagtest::Quote(script) + " " +
-                                   tagtest::Quote(hostPath));
+  const auto result = tagtest::Run(sim::DebianPythonCommand(script, {hostPath}));
   EXPECT_EQ(result.status, 0) << result.out;
-  std::map<std::string, std::string> values;
-  std::istringstream lines(result.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return values;
+  return tagtest::TabSeparatedValues(result.out);
 }
 
 }  // namespace asftest

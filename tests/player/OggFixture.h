@@ -9,25 +9,18 @@
 #include <vector>
 
 #include "tests/player/TagOracle.h"
+#include "tests/support/DebianPython.h"
 
 namespace oggtest {
 
 inline bool HaveOggTools() {
-  static const bool have =
-      tagtest::Run(std::string(tagtest::kPython) + " -c 'import mutagen' 2>/dev/null").status == 0 &&
-      tagtest::Run("command -v sox && command -v oggenc && command -v oggdec && command -v ogginfo && "
-                   "command -v vorbiscomment")
-              .status == 0;
+  static const bool have = sim::DebianPythonHas("mutagen") &&
+                           sim::HavePrograms({"sox", "oggenc", "oggdec", "ogginfo", "vorbiscomment"});
   return have;
 }
 
-#define REQUIRE_OGG_TOOLS()                                                                    \
-  do {                                                                                         \
-    if (!::oggtest::HaveOggTools()) {                                                          \
-      if (::tagtest::UnderCi()) FAIL() << "sox, vorbis-tools or python3-mutagen is missing";   \
-      GTEST_SKIP() << "sox, vorbis-tools or python3-mutagen is missing";                       \
-    }                                                                                          \
-  } while (0)
+#define REQUIRE_OGG_TOOLS() \
+  LUMIVOX_REQUIRE_OUTSIDE_TOOLS(::oggtest::HaveOggTools(), "sox, vorbis-tools or python3-mutagen")
 
 // Some seconds of noise encoded by oggenc with the comments ("KEY=value", UTF-8).
 inline void MakeOgg(const std::string& hostPath, const std::vector<std::string>& comments, int seconds = 2) {
@@ -62,8 +55,7 @@ inline std::vector<std::string> MutagenComments(const std::string& hostPath) {
   const std::string script =
       "import sys\nimport mutagen.oggvorbis as o\nf=o.OggVorbis(sys.argv[1])\n"
       "print(f.tags.vendor)\nfor k,v in f.tags: print(k+'='+v)\n";
-  const auto result = tagtest::Run(std::string(tagtest::kPython) + " -c " + tagtest::Quote(script) + " " +
-                                   tagtest::Quote(hostPath) + " 2>&1");
+  const auto result = tagtest::Run(sim::DebianPythonCommand(script, {hostPath}) + " 2>&1");
   EXPECT_EQ(result.status, 0) << result.out;
   return Lines(result.out);
 }

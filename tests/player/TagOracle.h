@@ -13,61 +13,37 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DebianPython.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace tagtest {
 
-inline constexpr const char* kPython = "/usr/bin/python3";
+// The tag tests' names for the shared outside-tool helpers of tests/support.
+inline constexpr const char* kPython = sim::kDebianPython;
+using RunResult = sim::CommandResult;
+using sim::AppendToHostFile;
+using sim::ReadHostFile;
+using sim::WriteHostFile;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+inline RunResult Run(const std::string& command) { return sim::RunCommand(command); }
+inline std::string Quote(const std::string& text) { return sim::ShellQuoted(text); }
+inline bool HaveOracle() { return sim::HaveTrackTools(); }
+inline bool UnderCi() { return sim::OutsideToolsRequired(); }
 
-inline RunResult Run(const std::string& command) {
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
-  result.status = pclose(pipe);
-  return result;
-}
+#define REQUIRE_TAG_ORACLE() \
+  LUMIVOX_REQUIRE_OUTSIDE_TOOLS(::tagtest::HaveOracle(), "python3-mutagen or lame")
 
-inline std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-inline bool HaveOracle() {
-  static const bool have =
-      Run(std::string(kPython) + " -c 'import mutagen' 2>/dev/null").status == 0 &&
-      Run("lame --version >/dev/null 2>&1").status == 0;
-  return have;
-}
-
-inline bool UnderCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
-#define REQUIRE_TAG_ORACLE()                                                           \
-  do {                                                                                 \
-    if (!::tagtest::HaveOracle()) {                                                    \
-      if (::tagtest::UnderCi()) FAIL() << "python3-mutagen or lame is missing";        \
-      GTEST_SKIP() << "python3-mutagen or lame is missing";                            \
-    }                                                                                  \
-  } while (0)
-
-inline std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteHostFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+// The "key<TAB>value" lines an oracle script prints, by key.
+inline std::map<std::string, std::string> TabSeparatedValues(const std::string& text) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return values;
 }
 
 // A 128-byte ID3v1 block as another program may write it: the texts at
@@ -86,10 +62,6 @@ inline std::string Id3v1Block(const std::string& title, const std::string& comme
   return block;
 }
 
-inline void AppendToHostFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
-}
-
 // One second of a tone, encoded by lame without any tag.
 inline void MakeMp3(const std::string& hostPath) {
   const std::string wav = hostPath + ".wav";
@@ -97,7 +69,7 @@ inline void MakeMp3(const std::string& hostPath) {
       "import wave,struct,sys\n"
       "w=wave.open(sys.argv[1],'wb');w.setnchannels(1);w.setsampwidth(2);w.setframerate(8000)\n"
       "w.writeframes(b''.join(struct.pack('<h',(i*37)%2000-1000) for i in range(8000)));w.close()\n";
-  ASSERT_EQ(Run(std::string(kPython) + " -c " + Quote(script) + " " + Quote(wav)).status, 0);
+  ASSERT_EQ(Run(sim::DebianPythonCommand(script, {wav})).status, 0);
   ASSERT_EQ(Run("lame --silent -b 32 " + Quote(wav) + " " + Quote(hostPath)).status, 0);
   std::remove(wav.c_str());
 }
@@ -114,10 +86,9 @@ inline void TagWithMutagen(const std::string& hostPath, int version, bool withV1
       "for e in sys.argv[5:]: t.add(eval(e,vars(m)))\n"
       "t.save(sys.argv[1],v2_version=int(sys.argv[2]),v1=int(sys.argv[3]),"
       "padding=lambda info:int(sys.argv[4]))\n";
-  std::string command = std::string(kPython) + " -c " + Quote(script) + " " + Quote(hostPath) +
-                        " " + std::to_string(version) + " " + (withV1 ? "2" : "0") + " " +
-                        std::to_string(padding);
-  for (const std::string& frame : frames) command += " " + Quote(frame);
+  std::vector<std::string> args = {hostPath, std::to_string(version), withV1 ? "2" : "0", std::to_string(padding)};
+  args.insert(args.end(), frames.begin(), frames.end());
+  const std::string command = sim::DebianPythonCommand(script, args);
   ASSERT_EQ(Run(command).status, 0) << command;
 }
 
@@ -147,16 +118,9 @@ inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hos
       "  for k,f in (ParseID3v1(d[-128:]) or {}).items(): out['v1.'+k]='|'.join(str(x) for x in f.text)\n"
       "out['audio']=hashlib.sha256(d[start:end]).hexdigest()\n"
       "for k,v in out.items(): print(k+'\\t'+v.replace('\\n',' '))\n";
-  const RunResult result = Run(std::string(kPython) + " -c " + Quote(script) + " " + Quote(hostPath));
+  const RunResult result = Run(sim::DebianPythonCommand(script, {hostPath}));
   EXPECT_EQ(result.status, 0) << result.out;
-  std::map<std::string, std::string> values;
-  std::istringstream lines(result.out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return values;
+  return TabSeparatedValues(result.out);
 }
 
 // A simulated machine with one data drive X: holding the test's files.

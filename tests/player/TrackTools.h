@@ -7,10 +7,4 @@
 #include "tests/support/DebianPython.h"
 #include "tests/support/SimPlayer.h"
 
-#define REQUIRE_TRACK_TOOLS()                                                  \
-  do {                                                                         \
-    if (!::sim::HaveTrackTools()) {                                            \
-      if (::sim::OutsideToolsRequired()) FAIL() << "lame or mutagen is missing"; \
-      GTEST_SKIP() << "lame or mutagen is missing";                            \
-    }                                                                          \
-  } while (false)
+#define REQUIRE_TRACK_TOOLS() LUMIVOX_REQUIRE_OUTSIDE_TOOLS(::sim::HaveTrackTools(), "lame or mutagen")

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,8 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "player/ZqUtil.h"
+#include "tests/support/CheckedImage.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -33,27 +33,6 @@ TGdbRecStrings Song(const std::string& folder, const std::string& name, const st
 
 // Little-endian and sum helpers of the test's own, so that the golden images
 // do not lean on the code under test.
-void PutU16(std::string& image, std::size_t at, unsigned value) {
-  image[at] = static_cast<char>(value & 0xFF);
-  image[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-void PutU32(std::string& image, std::size_t at, std::uint32_t value) {
-  PutU16(image, at, value & 0xFFFF);
-  PutU16(image, at + 2, value >> 16);
-}
-unsigned Sum(const std::string& image, std::size_t from, std::size_t to) {
-  unsigned sum = 0;
-  for (std::size_t i = from; i < to; ++i) sum += static_cast<unsigned char>(image[i]);
-  return sum & 0xFFFF;
-}
-// Fills in count, body sum over [512, bodyEnd) and the header sum.
-void Seal(std::string& image, std::uint32_t count, std::size_t bodyEnd) {
-  PutU32(image, 0, count);
-  PutU16(image, 16, Sum(image, 512, bodyEnd));
-  PutU16(image, 24, 0);
-  PutU16(image, 24, (Sum(image, 0, 24) + Sum(image, 26, 512)) & 0xFFFF);
-}
-
 // Record layouts written out by hand: offsets of kinds 1 to 9 (-1 inactive).
 struct Layout {
   std::uint16_t mask;
@@ -81,7 +60,7 @@ std::string GoldenImage(const Layout& layout) {
       image.replace(512 + r * layout.recordSize + offset, value.size(), value);
     }
   }
-  Seal(image, 2, image.size());
+  sim::SealCheckedImage(image, 2, image.size());
   return image;
 }
 
@@ -97,11 +76,10 @@ class ZqGDbTest : public ::testing::Test {
     return std::make_unique<TZqGDb>(musicRoot, dbFile, limit, mask, kGdbDefaultDirLayer);
   }
   void WriteHost(const std::string& bytes) const {
-    std::ofstream(hostDbFile, std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(hostDbFile, bytes);
   }
   std::string ReadHost(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return sim::ReadHostFile(path);
   }
   // A file on the player, its folders made as needed.
   void MakePlayerFile(const std::string& folder, const std::string& name) const {
@@ -170,16 +148,16 @@ std::vector<Damage> DamagedImages() {
   badBody[600] ^= 0x40;
   rows.push_back({"body sum", badBody});
   std::string shortBody = golden.substr(0, 512 + 276);
-  Seal(shortBody, 2, shortBody.size());
+  sim::SealCheckedImage(shortBody, 2, shortBody.size());
   rows.push_back({"count 2, one record", shortBody});
   std::string headerOnly(512, '\0');
-  Seal(headerOnly, 1, 512);
+  sim::SealCheckedImage(headerOnly, 1, 512);
   rows.push_back({"count 1, no body", headerOnly});
   std::string huge = golden;
-  Seal(huge, 0x10000, 512);
+  sim::SealCheckedImage(huge, 0x10000, 512);
   rows.push_back({"count 65536", huge});
   std::string wraps = golden;
-  Seal(wraps, 0xFFFFFFFF, 512);
+  sim::SealCheckedImage(wraps, 0xFFFFFFFF, 512);
   rows.push_back({"count 2^32-1", wraps});
   return rows;
 }
@@ -198,7 +176,7 @@ TEST_F(ZqGDbTest, DamagedFilesOpenEmptyAndNotLoaded) {
 
 TEST_F(ZqGDbTest, SoundShortFilesLoad) {
   std::string headerOnly(512, '\0');
-  Seal(headerOnly, 0, 512);
+  sim::SealCheckedImage(headerOnly, 0, 512);
   const std::string trailing = GoldenImage(kAllKinds) + "extra";
   for (const std::string& image : {headerOnly, trailing}) {
     WriteHost(image);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "platform/File.h"
 #include "player/db/GrpMethod.h"
 #include "tests/player/SongListFixture.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
@@ -100,11 +99,10 @@ std::string Build(const LddParts& parts) {
 class ListDbTest : public SongListFixture {
  protected:
   void WriteDbFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(HostDbFile(name), std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(HostDbFile(name), bytes);
   }
   std::string ReadDbFile(const std::string& name) {
-    std::ifstream in(HostDbFile(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return sim::ReadHostFile(HostDbFile(name));
   }
   // Songs for the golden artist list: ids 0 to 3.
   void AddArtistSongs() {

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,27 +10,11 @@
 #include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "tests/support/CheckedImage.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
-
-void PutU16(std::string& image, std::size_t at, unsigned value) {
-  image[at] = static_cast<char>(value & 0xFF);
-  image[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-unsigned Sum(const std::string& image, std::size_t from, std::size_t to) {
-  unsigned sum = 0;
-  for (std::size_t i = from; i < to; ++i) sum += static_cast<unsigned char>(image[i]);
-  return sum & 0xFFFF;
-}
-// Count at 0, body sum over [512, bodyEnd) at 16, header sum at 24.
-void Seal(std::string& image, std::uint32_t count, std::size_t bodyEnd) {
-  PutU16(image, 0, count & 0xFFFF);
-  PutU16(image, 2, count >> 16);
-  PutU16(image, 16, Sum(image, 512, bodyEnd));
-  PutU16(image, 24, 0);
-  PutU16(image, 24, (Sum(image, 0, 24) + Sum(image, 26, 512)) & 0xFFFF);
-}
 
 const std::string kName70(70, 'n');
 
@@ -42,7 +24,7 @@ std::string GoldenImage() {
   image.replace(512, 11, "Fm Recorded");
   image.replace(512 + 64, 4, "Jazz");
   image.replace(512 + 128, 64, kName70.substr(0, 64));
-  Seal(image, 3, image.size());
+  sim::SealCheckedImage(image, 3, image.size());
   return image;
 }
 
@@ -57,11 +39,10 @@ class ZqLstTest : public ::testing::Test {
     return std::make_unique<TZqLst>(listFile, maxEntries);
   }
   void WriteHost(const std::string& bytes) const {
-    std::ofstream(hostListFile, std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(hostListFile, bytes);
   }
   std::string ReadHost(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return sim::ReadHostFile(path);
   }
 };
 
@@ -125,15 +106,15 @@ TEST_F(ZqLstTest, EditsByIndex) {
 TEST_F(ZqLstTest, DamagedFilesOpenEmptyAndNotLoaded) {
   const std::string golden = GoldenImage();
   std::string twoOfThree = golden.substr(0, 512 + 128);
-  Seal(twoOfThree, 3, twoOfThree.size());
+  sim::SealCheckedImage(twoOfThree, 3, twoOfThree.size());
   std::string badHeader = golden;
   badHeader[100] = 7;
   std::string badBody = golden;
   badBody[520] ^= 1;
   std::string huge = golden;
-  Seal(huge, 0x10000, 512);
+  sim::SealCheckedImage(huge, 0x10000, 512);
   std::string wraps = golden;
-  Seal(wraps, 0xFFFFFFFF, 512);
+  sim::SealCheckedImage(wraps, 0xFFFFFFFF, 512);
   const std::pair<const char*, std::string> rows[] = {
       {"empty file", ""},          {"100 bytes", golden.substr(0, 100)},
       {"count 3, two names", twoOfThree}, {"header sum", badHeader},

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/File.h"
 #include "platform/FileSystem.h"
@@ -11,17 +10,14 @@
 #include "player/ZqUtil.h"
 #include "player/device/ZqDevManager.h"
 #include "tests/player/TrackTools.h"
+#include "tests/support/CheckedImage.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
-std::string ReadHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteHost(const std::string& path, const std::string& bytes) {
   std::filesystem::remove(path);
-  std::ofstream(path, std::ios::binary) << bytes;
+  sim::WriteHostFile(path, bytes);
 }
 
 // A fixed-width field: the text, zero-padded.
@@ -33,21 +29,6 @@ std::string Field(const std::string& text, std::size_t width) {
 
 std::string Le16(unsigned value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-// A whole checksummed file: the header with count and sums, then the body.
-std::string CheckedFile(unsigned count, const std::string& body) {
-  std::string header(512, '\0');
-  header.replace(0, 2, Le16(count));
-  unsigned bodySum = 0;
-  for (const unsigned char c : body) bodySum += c;
-  header.replace(16, 2, Le16(bodySum & 0xFFFF));
-  unsigned headerSum = 0;
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    if (i != 24 && i != 25) headerSum += static_cast<unsigned char>(header[i]);
-  }
-  header.replace(24, 2, Le16(headerSum & 0xFFFF));
-  return header + body;
 }
 
 // A player F: (no demo pictures) with its device manager.
@@ -117,20 +98,19 @@ TEST_F(DatabaseManager, FreshPlayerIsNotReadyUntilRebuiltAndSaved) {
   const std::string record = Field("\\ZQ\\", 28) + Field("one.MP3", 12) + Field("One", 64) + Field("Disc", 64) +
                              Field("Band", 64) + Field("Rock", 30) + "01" + Field("2000", 8) + Field("", 4);
   ASSERT_EQ(record.size(), 276u);
-  EXPECT_EQ(ReadHost(Host("ZQ.GDD")), CheckedFile(1, record));
+  EXPECT_EQ(sim::ReadHostFile(Host("ZQ.GDD")), sim::CheckedImage(1, record));
   // Each keyed list: one entry for one top-level node holding id 0.
   const std::string entry = std::string("\x88\x90", 2) + Le16(1) + Le16(0) + Le16(0);
   const std::string listBody = entry + std::string("\xA0\x90", 2) + Le16(0);
   for (const char* list : {"SONGS.LDD", "ARTIST.LDD", "ALBUM.LDD", "GENRE.LDD", "YEAR.LDD"}) {
-    std::string expected = CheckedFile(1, listBody);
-    expected.replace(8, 2, Le16(1));   // entries
-    expected.replace(12, 2, Le16(1));  // groups
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < 512; ++i) sum += i == 24 || i == 25 ? 0 : static_cast<unsigned char>(expected[i]);
-    expected.replace(24, 2, Le16(sum & 0xFFFF));
-    EXPECT_EQ(ReadHost(Host(list)), expected) << list;
+    std::string expected = std::string(512, '\0') + listBody;
+    sim::PutLe16(expected, 8, 1);   // entries
+    sim::PutLe16(expected, 12, 1);  // groups
+    sim::SealCheckedImage(expected, 1, expected.size());
+    EXPECT_EQ(sim::ReadHostFile(Host(list)), expected) << list;
   }
-  EXPECT_EQ(ReadHost(Host("MyCol.lst")), CheckedFile(2, Field("Fm Recorded", 64) + Field("Recorded Songs", 64)));
+  EXPECT_EQ(sim::ReadHostFile(Host("MyCol.lst")),
+            sim::CheckedImage(2, Field("Fm Recorded", 64) + Field("Recorded Songs", 64)));
   for (const char* file : {"ZQ.GDD", "SONGS.LDD", "MYCOL.LDD", "DVR.LDD", "MyCol.lst"}) {
     EXPECT_EQ(platform::fileAttributes(std::string("F:\\MYMUSIC\\DB\\") + file),
               platform::kAttrReadOnly | platform::kAttrHidden)
@@ -154,7 +134,7 @@ TEST_F(DatabaseManager, YearFieldFollowsTheProfile) {
   TZqDbM& dbm = Rebuilt();
   ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "y.mp3", {"Y", "", "", "", "", "1990"}), true), 1);
   dbm.SaveAll();
-  EXPECT_EQ(ReadHost(Host("ZQ.GDD")).size(), 512u + 268u);
+  EXPECT_EQ(sim::ReadHostFile(Host("ZQ.GDD")).size(), 512u + 268u);
   manager_.reset();
   TZqDbM& reopened = Open();
   ASSERT_TRUE(reopened.IsReady());
@@ -247,7 +227,7 @@ TEST_F(DatabaseManager, DeleteRecordByFileName) {
 
 // Flips one byte of a file's body on the host.
 void Damage(const std::string& hostPath) {
-  std::string bytes = ReadHost(hostPath);
+  std::string bytes = sim::ReadHostFile(hostPath);
   ASSERT_GT(bytes.size(), 512u);
   bytes[bytes.size() - 1] = static_cast<char>(bytes.back() ^ 0x5A);
   WriteHost(hostPath, bytes);
@@ -279,21 +259,21 @@ TEST_F(DatabaseManager, ReadinessAndRepairTable) {
     manager_.reset();
     std::string good;
     if (row.damaged != nullptr) {
-      good = ReadHost(Host(row.damaged));
+      good = sim::ReadHostFile(Host(row.damaged));
       Damage(Host(row.damaged));
       if (row.removeBackup) std::filesystem::remove(Host(std::string(row.damaged) + ".bak"));
     }
-    const std::string before = row.damaged != nullptr ? ReadHost(Host(row.damaged)) : "";
+    const std::string before = row.damaged != nullptr ? sim::ReadHostFile(Host(row.damaged)) : "";
     TZqDbM& reopened = Open();
     EXPECT_EQ(reopened.IsReady(), row.ready) << row.what;
     EXPECT_EQ(reopened.IsRepairing(), row.repairing) << row.what;
     if (row.damaged == nullptr) continue;
     EXPECT_TRUE(std::filesystem::exists(Host(row.damaged))) << row.what << ": never deleted for a missing copy";
-    EXPECT_EQ(ReadHost(Host(row.damaged)), row.restored ? good : before) << row.what;
+    EXPECT_EQ(sim::ReadHostFile(Host(row.damaged)), row.restored ? good : before) << row.what;
     // Saving leaves what did not load as it is.
     reopened.SaveAll();
     if (!row.ready) {
-      EXPECT_EQ(ReadHost(Host(row.damaged)), before) << row.what;
+      EXPECT_EQ(sim::ReadHostFile(Host(row.damaged)), before) << row.what;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
 #include "player/RegistrySettings.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -312,7 +313,7 @@ TEST_F(ExternalPictures, MissingOrDamagedFilesAreAbsent) {
   for (const char* name : {"Demo01.bmp", "Demo04.bmp", "Demo05.bmp", "Demo06.bmp", "Demo07.bmp", "MyPic.bmp"}) {
     SavePicture(name, black);
   }
-  std::ofstream(machine_.hostPath('P', "Demo02.bmp"), std::ios::binary) << "BM damaged";
+  sim::WriteHostFile(machine_.hostPath('P', "Demo02.bmp"), "BM damaged");
   machine_.addPlayer('F');
   TZqdev_manager manager;
   EXPECT_EQ(manager.GetPicture(3), nullptr) << "Demo02 is damaged";
@@ -355,7 +356,7 @@ TEST_F(ExternalPictures, StartupPictureResults) {
   SavePicture("fits.BMP", fits);
   SavePicture("fits.txt", fits);
   SavePicture("small.bmp", platform::Bitmap(16, 16, platform::Bitmap::Depth::Monochrome, platform::kBlack));
-  std::ofstream(machine_.hostPath('P', "colour.bmp"), std::ios::binary) << "BM not a picture";
+  sim::WriteHostFile(machine_.hostPath('P', "colour.bmp"), "BM not a picture");
   TZqdev_manager manager;
   TZqDev* device = manager.GetDevice(0);
   ASSERT_NE(device, nullptr);
@@ -393,7 +394,7 @@ TEST_F(DeviceManager, ColourPictureIsRefusedAsStartupPicture) {
   bmp[26] = 1;
   bmp[28] = 24;
   bmp += std::string(160 * 240 * 3, '\x7F');
-  std::ofstream(machine_.hostPath('P', "colour.bmp"), std::ios::binary) << bmp;
+  sim::WriteHostFile(machine_.hostPath('P', "colour.bmp"), bmp);
   TZqdev_manager manager;
   EXPECT_EQ(manager.GetDevice(0)->SetStartupPicture("P:\\colour.bmp"), 0);
   EXPECT_EQ(manager.GetDevice(0)->SetStartupPicture("P:\\mono.bmp"), 3);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/FileSystem.h"
 #include "player/device/ZqDevManager.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -105,14 +105,13 @@ class ProfileOnPlayer : public ::testing::Test {
   std::string ProfilePath() const { return machine_.hostPath('F', "MYMUSIC\\DB\\IDENTI~1.PRF"); }
   void WriteProfile(const std::string& bytes) const {
     std::filesystem::remove(ProfilePath());
-    std::ofstream(ProfilePath(), std::ios::binary) << bytes;
+    sim::WriteHostFile(ProfilePath(), bytes);
   }
   static std::string Bytes(const TProfileImage& image) {
     return std::string(reinterpret_cast<const char*>(image.data()), image.size());
   }
   std::string ReadProfileFile() const {
-    std::ifstream in(ProfilePath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return sim::ReadHostFile(ProfilePath());
   }
 
   sim::Machine machine_;

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "player/FileOpThread.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -51,12 +51,11 @@ class FileOpThreadCopy : public ::testing::Test {
   static void put(const std::string& winPath, const std::string& bytes) {
     const std::string path = host(winPath);
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(path, bytes);
   }
 
   static std::string content(const std::string& winPath) {
-    std::ifstream in(host(winPath), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return sim::ReadHostFile(host(winPath));
   }
 
   static bool exists(const std::string& winPath) { return fs::exists(host(winPath)); }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/Exceptions.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -21,7 +22,7 @@ class M3uPaserTest : public ::testing::Test {
   Entries load(const std::string& hostName, const std::string& winName, const std::string& text) {
     const std::filesystem::path host = machine_.hostRoot('C') + "/" + hostName;
     std::filesystem::create_directories(host.parent_path());
-    std::ofstream(host, std::ios::binary | std::ios::trunc) << text;
+    sim::WriteHostFile(host, text);
     TM3uPaser paser;
     paser.LoadFromFile(winName);
     Entries entries;

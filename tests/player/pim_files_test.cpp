@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "player/pim/FNI.h"
 #include "player/pim/PGI.h"
 #include "player/pim/PKG.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -288,8 +287,7 @@ class PimFilesOnPlayer : public ::testing::Test {
   PimFilesOnPlayer() { machine_.addPlayer('F'); }
 
   std::string readHost(const std::string& name) const {
-    std::ifstream in(machine_.hostRoot('F') + "/MYMUSIC/DB/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return sim::ReadHostFile(machine_.hostRoot('F') + "/MYMUSIC/DB/" + name);
   }
 
   static constexpr const char* kDb = "F:\\MYMUSIC\\DB\\";

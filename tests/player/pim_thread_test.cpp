@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -80,10 +80,10 @@ class PimThread : public ::testing::Test {
     return machine_.hostRoot('F') + "/" + relative;
   }
   void writeEvents(const std::string& name, const std::string& text) const {
-    std::ofstream(host("MYMUSIC/PIM/VCALENDAR/" + name), std::ios::binary) << text;
+    sim::WriteHostFile(host("MYMUSIC/PIM/VCALENDAR/" + name), text);
   }
   void writeCard(const std::string& name, const std::string& text) const {
-    std::ofstream(host("MYMUSIC/PIM/VCARD/" + name), std::ios::binary) << text;
+    sim::WriteHostFile(host("MYMUSIC/PIM/VCARD/" + name), text);
   }
   TPimRebuildTarget target() { return {&events_, kEvents, &contacts_, kCards}; }
 

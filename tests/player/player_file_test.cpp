@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -25,8 +24,7 @@ class SavePlayerFileTest : public ::testing::Test {
   }
 
   std::string readHost(const std::string& name) const {
-    std::ifstream in(hostDb(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return sim::ReadHostFile(hostDb(name));
   }
 
   sim::Machine machine_;

@@ -8,7 +8,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "player/CheckedFileHeader.h"
 #include "player/ZqUtil.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -66,12 +66,11 @@ class EventStore : public ::testing::Test {
     return machine_.hostRoot('F') + "/" + relative;
   }
   std::string writeVcs(const std::string& name, const std::string& text) const {
-    std::ofstream(host("MYMUSIC/PIM/VCALENDAR/" + name), std::ios::binary) << text;
+    sim::WriteHostFile(host("MYMUSIC/PIM/VCALENDAR/" + name), text);
     return kEvents + name;
   }
   std::string readDb(const std::string& name) const {
-    std::ifstream in(host("MYMUSIC/DB/" + name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return sim::ReadHostFile(host("MYMUSIC/DB/" + name));
   }
   static void import(TvCalendarDBM& store, const std::string& source,
                      const std::vector<EventText>& events) {
@@ -259,7 +258,7 @@ TEST_F(EventStore, AnEntryOutsideThePackageIsSkippedAndNamesStayAligned) {
   header.SetBodySum(ByteSum16(body, pgi.size() - 512));
   header.WriteInto(reinterpret_cast<std::uint8_t*>(pgi.data()));
   platform::setFileAttributes(std::string(kDb) + "CALENDAR.PGI", platform::kAttrArchive);
-  std::ofstream(host("MYMUSIC/DB/CALENDAR.PGI"), std::ios::binary | std::ios::trunc) << pgi;
+  sim::WriteHostFile(host("MYMUSIC/DB/CALENDAR.PGI"), pgi);
 
   TvCalendarDBM store(kDb, "F:\\");
   ASSERT_TRUE(store.Load());

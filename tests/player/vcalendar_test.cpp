@@ -5,15 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "player/pim/TimeOp.h"
 #include "tests/support/DebianPython.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -304,13 +302,10 @@ TEST_F(vCalendarTest, VobjectReadsWhatWeWrite) {
   second.SetStartTime(Time(2024, 1, 1, 0, 0));
   second.SetEndTime(Time(2024, 1, 1, 0, 30));
 
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("lumivox_vcal_" + std::to_string(::getpid()) + ".vcs"))
-                               .string();
-  {
-    std::ofstream file(path, std::ios::binary);
-    calendar.SaveToStream(file);
-  }
+  const sim::TempFolder dir;
+  std::ostringstream saved;
+  calendar.SaveToStream(saved);
+  const std::string path = dir.write("calendar.vcs", saved.str());
   const auto output = sim::RunDebianPython(R"(
 import sys, vobject
 c = vobject.readOne(open(sys.argv[1], newline="").read(), allowQP=True)
@@ -320,7 +315,6 @@ for e in c.vevent_list:
                 e.dtstart.value.isoformat(), e.dtend.value.isoformat()]))
 )",
                                            {path});
-  std::filesystem::remove(path);
   ASSERT_TRUE(output.has_value());
   EXPECT_EQ(*output,
             "['Plan: a; b = c', 'Room 1', '" + std::string(150, 'd') +

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "player/CheckedFileHeader.h"
 #include "player/ZqUtil.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -53,17 +52,16 @@ class ContactStore : public ::testing::Test {
   }
   // Writes a contact file into the player's contact folder; its Windows path.
   std::string writeCard(const std::string& name, const std::string& text) const {
-    std::ofstream(host("MYMUSIC/PIM/VCARD/" + name), std::ios::binary) << text;
+    sim::WriteHostFile(host("MYMUSIC/PIM/VCARD/" + name), text);
     return kCards + name;
   }
   std::string readDb(const std::string& name) const {
-    std::ifstream in(host("MYMUSIC/DB/" + name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return sim::ReadHostFile(host("MYMUSIC/DB/" + name));
   }
   // Rewrites a database file (saved read-only) with new content.
   void writeDb(const std::string& name, const std::string& bytes) const {
     platform::setFileAttributes(kDb + name, platform::kAttrArchive);
-    std::ofstream(host("MYMUSIC/DB/" + name), std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(host("MYMUSIC/DB/" + name), bytes);
   }
   void import(TvCardDBM& store, const std::string& id, const std::string& text) const {
     std::istringstream stream(text);

@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "tests/support/DebianPython.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -289,13 +287,10 @@ TEST(vCardOutside, VobjectReadsWhatWeWrite) {
       "BEGIN:VCARD\nFN:Ann Lee\nN:Lee;Ann;May;Dr;Jr\nADR;HOME:;;1 Main St;Town;;12345;Land\n"
       "TEL;WORK;VOICE:123\nTEL;CELL:456\nEMAIL;INTERNET:ann@example.com\nTITLE:Boss\nROLE:Lead\n"
       "ORG:Acme;Dev\nURL:http://example.com/\nEND:VCARD\n");
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("lumivox_vcard_" + std::to_string(getpid()) + ".vcf"))
-          .string();
-  {
-    std::ofstream file(path, std::ios::binary);
-    card.SaveToStream(file);
-  }
+  const sim::TempFolder dir;
+  std::ostringstream saved;
+  card.SaveToStream(saved);
+  const std::string path = dir.write("card.vcf", saved.str());
   const auto output = sim::RunDebianPython(R"(
 import sys, vobject
 c = vobject.readOne(open(sys.argv[1], newline="").read())
@@ -309,7 +304,6 @@ print(c.email.value + "|" + c.title.value + "|" + c.role.value)
 print("|".join(c.org.value) + "|" + c.url.value)
 )",
                                            {path});
-  std::filesystem::remove(path);
   ASSERT_TRUE(output.has_value());
   EXPECT_EQ(*output,
             "Ann Lee\n"

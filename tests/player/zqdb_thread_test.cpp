@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "player/device/ZqDevManager.h"
 #include "tests/player/TrackTools.h"
 #include "tests/support/MessageCapture.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -49,7 +49,7 @@ class ZqdbThreadTest : public ::testing::Test {
   void put(const std::string& relativePath) const {
     const std::string path = platform::toHostPath("F:\\" + relativePath).value();
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << "not a tag";
+    sim::WriteHostFile(path, "not a tag");
   }
 
   // Runs a worker on the slot to its end and frees it; every message the

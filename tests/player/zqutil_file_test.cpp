@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -17,6 +12,8 @@
 #include "platform/LocalTime.h"
 #include "platform/ProductVersion.h"
 #include "player/ZqUtil.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -28,12 +25,11 @@ class ZqUtilFile : public ::testing::Test {
   std::string host(const std::string& name) const { return machine_.hostRoot('D') + "/" + name; }
 
   void writeHost(const std::string& name, const std::string& bytes) const {
-    std::ofstream(host(name), std::ios::binary | std::ios::trunc) << bytes;
+    sim::WriteHostFile(host(name), bytes);
   }
 
   std::string readHost(const std::string& name) const {
-    std::ifstream in(host(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return sim::ReadHostFile(host(name));
   }
 
   bool existsHost(const std::string& name) const { return std::filesystem::exists(host(name)); }
@@ -45,21 +41,6 @@ std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 256);
   return bytes;
-}
-
-// Runs the body in a child process whose files may not grow beyond limit
-// bytes (a write past it comes back short) and returns its exit status.
-int RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit fileSize{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &fileSize);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
 TEST_F(ZqUtilFile, WriteWholeFileRewritesFromTheStartAndTruncates) {
@@ -74,7 +55,7 @@ TEST_F(ZqUtilFile, WriteWholeFileRewritesFromTheStartAndTruncates) {
 }
 
 TEST_F(ZqUtilFile, WriteWholeFileRaisesOnAShortWrite) {
-  const int status = RunWithFileSizeLimit(100, [] {
+  const std::string raised = sim::RunWithFileSizeLimit(100, [] {
     platform::File file = platform::File::open("D:\\big.bin", platform::kAccessReadWrite,
                                                platform::kShareNone,
                                                platform::Disposition::CreateAlways);
@@ -82,12 +63,12 @@ TEST_F(ZqUtilFile, WriteWholeFileRaisesOnAShortWrite) {
     try {
       WriteWholeFile(file, bytes.data(), bytes.size());
     } catch (const platform::EAssertionFailed& error) {
-      // The text names the system's code for a full disk, then where it was raised.
-      return std::string(error.what()).rfind("File Write Size Error:112 (", 0) == 0 ? 0 : 2;
+      return std::string(error.what());
     }
-    return 3;
+    return std::string("nothing raised");
   });
-  EXPECT_EQ(status, 0);
+  // The text names the system's code for a full disk, then where it was raised.
+  EXPECT_EQ(raised.rfind("File Write Size Error:112 (", 0), 0u) << raised;
 }
 
 TEST_F(ZqUtilFile, WriteFileByPathCreatesOrTruncates) {
@@ -117,18 +98,15 @@ TEST_F(ZqUtilFile, CopyFileBlocksDoesNothingWithoutASource) {
 TEST_F(ZqUtilFile, CopyFileBlocksErasesTheTargetAfterAShortBlock) {
   writeHost("source.bin", Pattern(3000));
   // The second block of 1024 bytes is cut short at 1500.
-  const int status = RunWithFileSizeLimit(1500, [] {
+  const std::string raised = sim::RunWithFileSizeLimit(1500, [] {
     try {
       CopyFileBlocks("D:\\source.bin", "D:\\target.bin");
     } catch (const platform::EInOutError& error) {
-      return std::string(error.what()) == "Error copying file" &&
-                     error.code() == platform::kErrorDiskFull
-                 ? 0
-                 : 2;
+      return std::string(error.what()) + " code " + std::to_string(error.code());
     }
-    return 3;
+    return std::string("nothing raised");
   });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(raised, "Error copying file code " + std::to_string(platform::kErrorDiskFull));
   EXPECT_FALSE(existsHost("target.bin"));
   EXPECT_EQ(readHost("source.bin"), Pattern(3000));
 }

@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "platform/Config.h"
-#include "tests/support/DebianPython.h"
 #include "platform/Drives.h"
 #include "player/ZqUtil.h"
+#include "tests/support/DebianPython.h"
+#include "tests/support/OutsideTools.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -73,25 +75,12 @@ std::string EscapedLabel(const std::string& label) {
   return escaped;
 }
 
-std::string MakeTempDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/lumivox-sim-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-  return pattern;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Half a second of a 440 Hz tone, encoded once per process by lame.
 const std::string& ToneMp3() {
   static const std::string bytes = [] {
-    const std::string dir = MakeTempDir();
-    const std::string raw = dir + "/tone.raw";
-    const std::string mp3 = dir + "/tone.mp3";
+    const TempFolder dir("lumivox-sim");
+    const std::string raw = dir.file("tone.raw");
+    const std::string mp3 = dir.file("tone.mp3");
     {
       std::ofstream out(raw, std::ios::binary);
       for (int i = 0; i < 4000; ++i) {
@@ -100,12 +89,10 @@ const std::string& ToneMp3() {
         out.put(static_cast<char>(sample & 0xFF)).put(static_cast<char>((sample >> 8) & 0xFF));
       }
     }
-    const std::string command = "lame --silent -r -s 8 --bitwidth 16 --signed --little-endian -m m -b 32 '" +
-                                raw + "' '" + mp3 + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    std::string encoded = status == 0 ? ReadBytes(mp3) : std::string();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
+    const int status = RunCommand("lame --silent -r -s 8 --bitwidth 16 --signed --little-endian -m m -b 32 " +
+                                  ShellQuoted(raw) + " " + ShellQuoted(mp3) + " >/dev/null 2>&1")
+                           .status;
+    std::string encoded = status == 0 ? ReadHostFile(mp3) : std::string();
     if (encoded.empty()) throw std::runtime_error("lame could not encode the tone");
     return encoded;
   }();
@@ -147,7 +134,7 @@ std::array<std::uint8_t, 512> MakeProfile(const ProfileOptions& options) {
 }
 
 bool HaveTrackTools() {
-  static const bool have = DebianPythonHas("mutagen") && std::system("lame --version >/dev/null 2>&1") == 0;
+  static const bool have = DebianPythonHas("mutagen") && HavePrograms({"lame"});
   return have;
 }
 
@@ -177,7 +164,7 @@ void MakeTaggedMp3(const std::string& hostPath, const TrackTags& tags) {
 
 Machine::Machine(std::string dir) : dir_(std::move(dir)), ownsDir_(dir_.empty()) {
   if (ownsDir_) {
-    dir_ = MakeTempDir();
+    dir_ = MakeTempFolder("lumivox-sim");
   } else {
     if (!fs::path(dir_).is_absolute()) throw std::invalid_argument("not an absolute folder: " + dir_);
     fs::create_directories(dir_);
