@@ -172,7 +172,8 @@ bool TVn3Library::DelRecByFileName(char drive, const std::string& fileName) {
   TZqDbM* dbm = PrepareDrive(drive);
   if (dbm == nullptr) return false;
   const int before = dbm->GetSongDb()->GetRecordCount();
-  if (dbm->DeleteRecordByFileName(fileName) != before - 1) return false;
+  // An empty database has nothing to delete (the manager's -1 is no count).
+  if (before == 0 || dbm->DeleteRecordByFileName(fileName) != before - 1) return false;
   dbm->SaveAll();
   return true;
 }

@@ -409,6 +409,18 @@ TEST_F(Vn3Db, DeletesTheRecordOfAFileOnly) {
   });
 }
 
+TEST_F(Vn3Db, DeletingFromAnEmptyDatabaseFailsAndSavesNothing) {
+  machine_.addPlayer('F');
+  const std::string backup = machine_.hostPath('F', std::string(kSongDb) + ".bak");
+  InChild([&](Vn3DbLibrary& vn3) {
+    ASSERT_EQ(vn3.InitDb('F'), 1);
+    const std::string a = AddWav(machine_, 'F', "a.wav");
+    std::filesystem::remove(backup);
+    EXPECT_EQ(vn3.DelRecByFileName('F', a.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(backup)) << "nothing is saved";
+  });
+}
+
 TEST_F(Vn3Db, RemovesTheRecordsOfFilesThatAreGone) {
   REQUIRE_TRACK_TOOLS();
   machine_.addPlayer('F');

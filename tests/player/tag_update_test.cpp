@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "player/tags/ID3v1.h"
 #include "player/tags/ID3v2.h"
 #include "tests/player/TagOracle.h"
@@ -46,6 +48,24 @@ TEST(TagUpdate, UpdatingAnotherFileKeepsItsOwnFields) {
   EXPECT_EQ(b["v1.TCON"], "8");  // Jazz
   EXPECT_EQ(b["v1.COMM"], "B v1");
   EXPECT_EQ(b["audio"], audio);
+}
+
+// The ID3v1 tag is written into the file itself when the ID3v2 save failed
+// (here its temporary copy cannot be made).
+TEST(TagUpdate, AFailedId3v2SaveStillWritesTheId3v1Tag) {
+  REQUIRE_TAG_ORACLE();
+  TagFolder folder;
+  tagtest::MakeMp3(folder.host("c.mp3"));
+  tagtest::AppendToHostFile(folder.host("c.mp3"), tagtest::Id3v1Block("Old title", "C v1", 3, 0));
+  std::filesystem::create_directory(folder.host("c.mp3~"));
+  TID3v2 v2;
+  TID3v1 v1;
+
+  EXPECT_FALSE(UpdateMpegFileTags(v2, v1, TagFolder::win("c.mp3"), TTagEdits{.Title = "New title"}));
+  auto c = tagtest::ReadWithMutagen(folder.host("c.mp3"));
+  EXPECT_EQ(c["size"], "0") << "no ID3v2 tag was written";
+  EXPECT_EQ(c["v1.TIT2"], "New title");
+  EXPECT_EQ(c["v1.COMM"], "C v1");
 }
 
 TEST(TagUpdate, MissingFileIsAFailureThatWritesNothing) {
