@@ -42,9 +42,9 @@ void ImportAndSave(TvCardDBM& contacts, TvCalendarDBM& events) {
   events.ClearItems();
   for (int i = 0; i < kItems; ++i) {
     std::istringstream card(Card(i));
-    contacts.ImportStream(card, "C" + std::to_string(i));
+    contacts.ImportStream(card, std::to_string(i).insert(0, "C"));
     std::istringstream event(Event(i));
-    events.ImportStream(event, "E" + std::to_string(i) + ".vcs");
+    events.ImportStream(event, std::to_string(i).insert(0, "E") + ".vcs");
   }
   if (!contacts.Save() || !events.Save()) throw std::runtime_error("the stores were not saved");
 }
