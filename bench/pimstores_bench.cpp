@@ -37,14 +37,22 @@ std::string Event(int i) {
          std::to_string(i % 9) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
+// "<prefix><number>", appended piece by piece: GCC 12 raises a -Wrestrict
+// false alarm on a literal prepended to a number's text here.
+std::string Numbered(char prefix, int number) {
+  std::string name(1, prefix);
+  name += std::to_string(number);
+  return name;
+}
+
 void ImportAndSave(TvCardDBM& contacts, TvCalendarDBM& events) {
   contacts.ClearItems();
   events.ClearItems();
   for (int i = 0; i < kItems; ++i) {
     std::istringstream card(Card(i));
-    contacts.ImportStream(card, std::to_string(i).insert(0, "C"));
+    contacts.ImportStream(card, Numbered('C', i));
     std::istringstream event(Event(i));
-    events.ImportStream(event, std::to_string(i).insert(0, "E") + ".vcs");
+    events.ImportStream(event, Numbered('E', i) + ".vcs");
   }
   if (!contacts.Save() || !events.Save()) throw std::runtime_error("the stores were not saved");
 }
