@@ -66,6 +66,8 @@ bool UpdateFileTags(Tag& tag, const std::string& fileName, const TTagEdits& edit
 bool UpdateFileTags(TCommentEditor& editor, const std::string& fileName, const TTagEdits& edits);
 
 // An MPEG audio file's update: the ID3v2 tag first, then the ID3v1 tag of
-// the file as the ID3v2 save left it (its long name after a rebuild).
+// the file as the ID3v2 save left it (its long name after a rebuild), or of
+// the file by the given name when the ID3v2 update failed. True when both
+// were written.
 bool UpdateMpegFileTags(TID3v2& v2, TID3v1& v1, const std::string& fileName,
                         const TTagEdits& edits);
