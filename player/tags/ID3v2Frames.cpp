@@ -110,12 +110,50 @@ bool IsPlainAscii(std::string_view text) {
 }
 
 // UTF-16LE with byte-order mark, the form ID3v2.3 knows.
-std::string EncodeUtf16(std::string_view ansi) {
-  const std::u16string units = platform::codepage::toUtf16(ansi);
+std::string Utf16WithBom(std::u16string_view units) {
   std::string out = "\xFF\xFE";
   for (const char16_t unit : units) {
     out.push_back(static_cast<char>(unit & 0xFF));
     out.push_back(static_cast<char>(unit >> 8));
+  }
+  return out;
+}
+
+std::string EncodeUtf16(std::string_view ansi) {
+  return Utf16WithBom(platform::codepage::toUtf16(ansi));
+}
+
+// UTF-8 as UTF-16 units; a malformed sequence stands as U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+  std::u16string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length =
+        lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    char32_t point = length == 1 ? lead : 0xFFFD;
+    std::size_t used = 1;
+    if (length > 1 && length <= utf8.size() - i) {
+      char32_t value = lead & (0x7F >> length);
+      bool whole = true;
+      for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        whole = whole && (next & 0xC0) == 0x80;
+        value = (value << 6) | (next & 0x3F);
+      }
+      const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+      if (whole && value >= kSmallest[length] && value <= 0x10FFFF && !surrogate) {
+        point = value;
+        used = length;
+      }
+    }
+    i += used;
+    if (point >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(point));
+    }
   }
   return out;
 }
@@ -175,6 +213,41 @@ std::optional<std::string> ConvertPicture(std::string_view content) {
   out.push_back('\0');
   out += content.substr(4);
   return out;
+}
+
+// Content whose encoding ID3v2.3 lacks (UTF-16BE, UTF-8) with its strings as
+// UTF-16 with a byte-order mark: after the encoding byte, head bytes as they
+// are, then up to stringCount strings, then the rest as it is.
+std::string ContentAsUtf16(std::string_view content, std::size_t head, std::size_t stringCount) {
+  std::uint8_t encoding = kLatin1;
+  std::string_view rest = EncodingAndRest(content, encoding);
+  if ((encoding != kUtf16Be && encoding != kUtf8) || rest.size() < head) return std::string(content);
+  std::string out(1, static_cast<char>(kUtf16Bom));
+  out += rest.substr(0, head);
+  rest.remove_prefix(head);
+  for (std::size_t i = 0; i < stringCount && !rest.empty(); ++i) {
+    const std::size_t before = rest.size();
+    const std::string_view text = TakeEncodedString(encoding, rest);
+    out += encoding == kUtf8 ? Utf16WithBom(Utf8ToUtf16(text)) : "\xFE\xFF" + std::string(text);
+    if (text.size() < before) out += std::string(2, '\0');  // it had its terminator
+  }
+  return out + std::string(rest);
+}
+
+// A v2.4 frame's content in an encoding ID3v2.3 knows: text frames, lyrics
+// and picture descriptions are converted; other frames stay as they are.
+std::string InV23Encoding(std::string_view id, std::string_view content) {
+  constexpr std::size_t kAll = std::string_view::npos;
+  constexpr std::size_t kLanguageSize = 3;
+  if (id.front() == 'T') return ContentAsUtf16(content, 0, kAll);
+  if (id == "USLT") return ContentAsUtf16(content, kLanguageSize, kAll);
+  if (id == "APIC") {
+    // The MIME type (ISO-8859-1) and the picture type precede the description.
+    const std::size_t mimeEnd = content.find('\0', 1);
+    if (mimeEnd == std::string_view::npos) return std::string(content);
+    return ContentAsUtf16(content, mimeEnd + 1, 1);
+  }
+  return std::string(content);
 }
 
 // v2.4 status flags move one bit up in v2.3; format flags keep only grouping.
@@ -401,6 +474,7 @@ std::optional<std::string> ConvertToV23(const RawFrame& frame, const TagHeader& 
   // its data length and unsynchronisation, and keeps its group byte.
   auto content = PlainContent(frame, header);
   if (!content) return std::nullopt;
+  *content = InV23Encoding(frame.id, *content);
   if (frame.flags & kV24Grouped) content->insert(0, 1, frame.content.empty() ? '\0' : frame.content[0]);
   return MakeV23Frame(frame.id, *content, V24ToV23Flags(frame.flags));
 }

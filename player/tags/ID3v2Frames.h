@@ -76,7 +76,8 @@ std::string EncodeLinkContent(std::string_view link);
 // One ID3v2.3 frame with a 10-byte header.
 std::string MakeV23Frame(std::string_view id, std::string_view content, std::uint16_t flags = 0);
 // The frame as an ID3v2.3 frame, for a writer that keeps what it does not
-// write; nothing when the frame cannot be carried into a v2.3 tag.
+// write; nothing when the frame cannot be carried into a v2.3 tag. UTF-8 and
+// UTF-16BE text of a v2.4 frame becomes UTF-16 with a byte-order mark.
 std::optional<std::string> ConvertToV23(const RawFrame& frame, const TagHeader& header);
 
 // Syncsafe integers: four 7-bit bytes, high first.

@@ -30,8 +30,9 @@ bool UpdateFileTags(TCommentEditor& editor, const std::string& fileName, const T
 
 bool UpdateMpegFileTags(TID3v2& v2, TID3v1& v1, const std::string& fileName,
                         const TTagEdits& edits) {
-  // The ID3v1 tag goes into the file itself when the ID3v2 save failed.
   const bool v2Saved = UpdateFileTags(v2, fileName, edits);
+  // A failed ID3v2 save leaves the file as it was, under its own name: its
+  // ID3v1 tag is still brought up to date there.
   const bool v1Saved = UpdateFileTags(v1, v2Saved ? v2.FileName() : fileName, edits);
   return v2Saved && v1Saved;
 }

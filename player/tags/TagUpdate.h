@@ -67,6 +67,7 @@ bool UpdateFileTags(TCommentEditor& editor, const std::string& fileName, const T
 
 // An MPEG audio file's update: the ID3v2 tag first, then the ID3v1 tag of
 // the file as the ID3v2 save left it (its long name after a rebuild), or of
-// the file itself when the ID3v2 update failed. True when both were saved.
+// the file by the given name when the ID3v2 update failed. True when both
+// were written.
 bool UpdateMpegFileTags(TID3v2& v2, TID3v1& v1, const std::string& fileName,
                         const TTagEdits& edits);

@@ -355,6 +355,43 @@ TEST_P(ID3v2Keeps, FramesItDoesNotWrite) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, ID3v2Keeps, ::testing::Values(3, 4));
 
+// ID3v2.3 knows only ISO-8859-1 and UTF-16 with a byte-order mark: the
+// UTF-8 and UTF-16BE text of kept ID3v2.4 frames is carried over as UTF-16.
+TEST_F(ID3v2Write, KeptV24TextGetsAnEncodingOfV23) {
+  REQUIRE_TAG_ORACLE();
+  tagtest::TagWithMutagen(
+      host_, 4, false,
+      {"TPE2(encoding=3, text=['Beyonc\\xe9', '\\u4e2d'])",
+       "TXXX(encoding=3, desc='MOOD\\xe9', text='Caf\\xe9')",
+       "USLT(encoding=2, lang='eng', desc='d', text='l\\xe0 \\U0001f3b5')",
+       "APIC(encoding=3, mime='image/png', type=3, desc='Cov\\xe9r', data=b'\\x89PNG')"});
+  TID3v2 tag;
+  ASSERT_TRUE(UpdateFileTags(tag, win_, TTagEdits{.Title = "New"}));
+  auto values = Written();
+  EXPECT_EQ(values["TPE2"], "Beyonc\xC3\xA9|\xE4\xB8\xAD");
+  EXPECT_EQ(values["TXXX:MOOD\xC3\xA9"], "Caf\xC3\xA9");
+  EXPECT_EQ(values["USLT:d:eng"], "l\xC3\xA0 \xF0\x9F\x8E\xB5");
+  EXPECT_EQ(values["APIC:Cov\xC3\xA9r"], "image/png 4");
+  const std::string script =
+      "import sys\n"
+      "from mutagen.id3 import ID3\n"
+      "t=ID3(sys.argv[1],translate=False)\n"
+      "print(sorted(set(int(f.encoding) for f in t.values() if hasattr(f,'encoding'))))\n";
+  const auto encodings = tagtest::Run(std::string(tagtest::kPython) + " -c " +
+                                      tagtest::Quote(script) + " " + tagtest::Quote(host_));
+  EXPECT_EQ(encodings.out, "[0, 1]\n");
+}
+
+TEST_F(ID3v2Write, MalformedUtf8OfAKeptFrameBecomesReplacementCharacters) {
+  REQUIRE_TAG_ORACLE();
+  const std::string audio = tagtest::ReadHostFile(host_);
+  const std::string tag24 = TagFile(4, F24("TPE2", std::string("\x03" "A\xC3(\xF0\x9F", 6)));
+  tagtest::WriteHostFile(host_, tag24.substr(0, tag24.size() - 64) + audio);
+  TID3v2 tag;
+  ASSERT_TRUE(UpdateFileTags(tag, win_, TTagEdits{.Title = "New"}));
+  EXPECT_EQ(Written()["TPE2"], "A\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST_F(ID3v2Write, ConvertsAV22TagsFrames) {
   REQUIRE_TAG_ORACLE();
   const std::string audio = tagtest::ReadHostFile(host_);

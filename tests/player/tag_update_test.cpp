@@ -50,21 +50,22 @@ TEST(TagUpdate, UpdatingAnotherFileKeepsItsOwnFields) {
   EXPECT_EQ(b["audio"], audio);
 }
 
-// The ID3v1 tag is written into the file itself when the ID3v2 save failed
-// (here its temporary copy cannot be made).
-TEST(TagUpdate, AFailedId3v2SaveStillWritesTheId3v1Tag) {
+// When the ID3v2 save fails (here its temporary file cannot be made, a
+// folder holds the name), the ID3v1 tag still goes into the file by its own name.
+TEST(TagUpdate, FailedId3v2SaveStillWritesTheId3v1Tag) {
   REQUIRE_TAG_ORACLE();
   TagFolder folder;
   tagtest::MakeMp3(folder.host("c.mp3"));
-  tagtest::AppendToHostFile(folder.host("c.mp3"), tagtest::Id3v1Block("Old title", "C v1", 3, 0));
+  tagtest::AppendToHostFile(folder.host("c.mp3"), tagtest::Id3v1Block("C title", "C v1", 3, 0));
   std::filesystem::create_directory(folder.host("c.mp3~"));
   TID3v2 v2;
   TID3v1 v1;
 
   EXPECT_FALSE(UpdateMpegFileTags(v2, v1, TagFolder::win("c.mp3"), TTagEdits{.Title = "New title"}));
+  EXPECT_NE(tagtest::ReadHostFile(folder.host("c.mp3")).substr(0, 3), "ID3");
   auto c = tagtest::ReadWithMutagen(folder.host("c.mp3"));
-  EXPECT_EQ(c["size"], "0") << "no ID3v2 tag was written";
   EXPECT_EQ(c["v1.TIT2"], "New title");
+  EXPECT_EQ(c["v1.TRCK"], "3");
   EXPECT_EQ(c["v1.COMM"], "C v1");
 }
 
