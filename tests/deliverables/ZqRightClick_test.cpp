@@ -21,8 +21,8 @@
 #include "platform/Drives.h"
 #include "platform/ProductVersion.h"
 #include "platform/Registry.h"
-#include "tests/platform/TempFolder.h"
 #include "tests/support/MarkerProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ std::vector<unsigned char> utf16le(const std::string& text) {
 class ZqRightClickTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    machine = new platformtest::TempFolder;
+    machine = new sim::TempFolder;
     machine->write("platform.ini", "[folders]\nwindows=" + machine->file("win") + "\n[registry]\nfile=" +
                                        machine->file("registry.reg") + "\n");
     ::setenv("LUMIVOX_PLATFORM", machine->file("platform.ini").c_str(), 1);
@@ -114,13 +114,13 @@ class ZqRightClickTest : public ::testing::Test {
     return testing::internal::GetCapturedStderr();
   }
 
-  static platformtest::TempFolder* machine;
+  static sim::TempFolder* machine;
   static void* library;
   GetMenuEntriesProc getMenuEntries = nullptr;
   RunMenuEntryProc runMenuEntry = nullptr;
 };
 
-platformtest::TempFolder* ZqRightClickTest::machine = nullptr;
+sim::TempFolder* ZqRightClickTest::machine = nullptr;
 void* ZqRightClickTest::library = nullptr;
 
 TEST_F(ZqRightClickTest, WritesOneMenuEntryAtItsByteOffsets) {

@@ -13,8 +13,8 @@
 #include "platform/LittleEndian.h"
 #include "platform/Resources.h"
 #include "tests/platform/DriveFixture.h"
-#include "tests/platform/TempFolder.h"
 #include "tests/support/DebianPython.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ else:
 enum class Writer { Pillow, ImageMagick };
 
 Bytes outsideBmp(Writer writer, const std::string& options, const Bitmap& bitmap) {
-  platformtest::TempFolder dir;
+  sim::TempFolder dir;
   const auto made = sim::RunDebianPython(kWriteBmp, {writePpm(dir.file("in.ppm"), bitmap), dir.file("out.bmp"),
                                                      writer == Writer::Pillow ? "pil" : "im", options});
   if (!made) return {};
@@ -231,7 +231,7 @@ TEST(Bmp, ColoursAreWrittenBlackOrWhiteByLuminance) {
 
 TEST(Bmp, OutsideReaderAgreesWithTheMonochromeWriter) {
   LUMIVOX_REQUIRE_PYTHON_MODULE("PIL");
-  platformtest::TempFolder dir;
+  sim::TempFolder dir;
   const Bitmap original = picture(Source::BlackAndWhite);
   const std::string path = writeBytes(dir.file("mono.bmp"), encodeMonochromeBmp(original));
   const auto seen = sim::RunDebianPython(

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Config.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(CodePage, CutsNeverSplitACharacter) {
 }
 
 TEST(CodePage, ActiveCodePageComesFromTheConfiguration) {
-  platformtest::TempFolder dir;
+  sim::TempFolder dir;
   ::setenv("LUMIVOX_PLATFORM", dir.write("platform.ini", "[locale]\ncodepage=932\n").c_str(), 1);
   platform::reloadConfig();
   EXPECT_EQ(cp::active(), 932);

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using platform::config;
 using platform::DriveKind;
 using platform::reloadConfig;
-using platformtest::TempFolder;
+using sim::TempFolder;
 
 // Points the layer at a configuration in a fresh folder with a clean environment.
 class ConfigTest : public ::testing::Test {

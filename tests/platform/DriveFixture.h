@@ -10,7 +10,7 @@
 
 #include "platform/Config.h"
 #include "platform/Drives.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace platformtest {
 
@@ -41,7 +41,7 @@ class DriveFixture : public ::testing::Test {
   }
   void makeFolder(const std::string& relative) const { std::filesystem::create_directories(host(relative)); }
 
-  TempFolder dir;
+  sim::TempFolder dir;
 };
 
 }  // namespace platformtest

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/HostFiles.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using platform::IniFile;
-using platformtest::TempFolder;
+using sim::TempFolder;
 
 const char* const kSample =
     "; leading comment\r\n"

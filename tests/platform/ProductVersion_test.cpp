@@ -7,7 +7,7 @@
 #include "platform/Config.h"
 #include "platform/Drives.h"
 #include "platform/HostFiles.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 LUMIVOX_EMBED_PRODUCT_VERSION(2, 0, 16, 0);
 
@@ -39,7 +39,7 @@ TEST(ProductVersion, OnlyTheEmbeddedBlockHoldsTheMarker) {
 }
 
 TEST(ProductVersion, FindsTheBlockByWindowsPath) {
-  platformtest::TempFolder dir;
+  sim::TempFolder dir;
   ::setenv("LUMIVOX_PLATFORM", dir.file("none.ini").c_str(), 1);  // C: is "/"
   platform::reloadConfig();
   platform::rescanDrives();
@@ -51,7 +51,7 @@ TEST(ProductVersion, FindsTheBlockByWindowsPath) {
 }
 
 TEST(ProductVersion, ReadsTheFourPartsLittleEndian) {
-  platformtest::TempFolder dir;
+  sim::TempFolder dir;
   const std::string parts("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
   struct Case {
     std::size_t offset;  // of the block; 1 MiB - 10 puts it across two reads
@@ -69,7 +69,7 @@ TEST(ProductVersion, ReadsTheFourPartsLittleEndian) {
 }
 
 TEST(ProductVersion, NoBlockNoVersion) {
-  platformtest::TempFolder dir;
+  sim::TempFolder dir;
   EXPECT_FALSE(readProductVersionOfHostFile(dir.write("plain.bin", std::string(5000, '\0'))));
   EXPECT_FALSE(readProductVersionOfHostFile(dir.write("empty.bin", "")));
   EXPECT_FALSE(readProductVersionOfHostFile(dir.write("partial.bin", "xx" + marker().substr(0, 15))));

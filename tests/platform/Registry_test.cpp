@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/Config.h"
 #include "platform/HostFiles.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ using platform::kErrorFileNotFound;
 using platform::kErrorInvalidParameter;
 using platform::kErrorSuccess;
 using reg::Hive;
-using platformtest::TempFolder;
+using sim::TempFolder;
 
 const char* const kProduct = "SOFTWARE\\Tavro Technology Corp.\\Corvane";
 
