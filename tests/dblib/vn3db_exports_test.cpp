@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/ProductVersion.h"
-#include "tests/player/TagOracle.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
 TEST(Vn3DbExports, ExactlyTheTenFunctionsAreVisible) {
-  const tagtest::RunResult result = tagtest::Run("nm -D --defined-only " + tagtest::Quote(VN3DB_PATH));
+  const sim::CommandResult result = sim::RunCommand("nm -D --defined-only " + sim::ShellQuoted(VN3DB_PATH));
   ASSERT_EQ(result.status, 0) << result.out;
   std::set<std::string> names;
   std::istringstream lines(result.out);

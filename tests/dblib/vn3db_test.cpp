@@ -18,7 +18,7 @@
 #include "tests/player/AsfFixture.h"
 #include "tests/player/OggFixture.h"
 #include "tests/player/TagOracle.h"
-#include "tests/player/TrackTools.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -78,7 +78,7 @@ sim::TrackTags Titled(const std::string& title) {
 std::string AddWav(sim::Machine& machine, char letter, const std::string& name) {
   const std::string relative = "MYMUSIC\\ZQ\\" + name;
   std::filesystem::create_directories(machine.hostPath(letter, "MYMUSIC/ZQ"));
-  tagtest::WriteHostFile(machine.hostPath(letter, relative), "RIFF\x04\0\0\0WAVE");
+  sim::WriteHostFile(machine.hostPath(letter, relative), "RIFF\x04\0\0\0WAVE");
   return std::string(1, letter) + ":\\" + relative;
 }
 
@@ -222,13 +222,13 @@ TEST_F(Vn3Db, ForeignLettersAndNullPointersGiveTheFailureValues) {
 // A player without databases, and one whose song database is damaged: the
 // first export rebuilds them from the files and saves them.
 TEST_F(Vn3Db, ANotReadyDatabaseIsRebuiltAndSavedByTheFirstExport) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   for (const bool damaged : {false, true}) {
     sim::Machine machine;
     machine.addPlayer('F');
     const std::string one = machine.addTrack('F', "MYMUSIC\\ZQ", "one.mp3", Titled("One"));
     const std::string two = machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "two.mp3", Titled("Two"));
-    if (damaged) tagtest::WriteHostFile(machine.hostPath('F', kSongDb), std::string(600, 'x'));
+    if (damaged) sim::WriteHostFile(machine.hostPath('F', kSongDb), std::string(600, 'x'));
     InChild([&](Vn3DbLibrary& vn3) {
       std::uint16_t pos = 99;
       EXPECT_EQ(vn3.SearchRecByFileName('F', two.c_str(), &pos), 1) << damaged;
@@ -255,7 +255,7 @@ TEST_F(Vn3Db, ADatabaseHeldByAnotherProcessIsLeftAlone) {
   machine_.addPlayer('G', {.deviceId = "SERIAL0000G2"});
   LoadDatabases('G');
   const std::string file = AddWav(machine_, 'G', "a.wav");
-  const std::string before = tagtest::ReadHostFile(machine_.hostPath('G', kSongDb));
+  const std::string before = sim::ReadHostFile(machine_.hostPath('G', kSongDb));
   const platform::File held = platform::File::open("G:\\MYMUSIC\\DB\\ZQ.GDD", platform::kAccessRead,
                                                    platform::kShareNone, platform::Disposition::OpenExisting);
   ASSERT_TRUE(held.isOpen());
@@ -269,13 +269,13 @@ TEST_F(Vn3Db, ADatabaseHeldByAnotherProcessIsLeftAlone) {
     EXPECT_EQ(vn3.AddRecByFileName('G', file.c_str()), 0);
     EXPECT_EQ(vn3.RemoveMissedFileFromDB('G'), -1);
   });
-  EXPECT_EQ(tagtest::ReadHostFile(machine_.hostPath('G', kSongDb)), before);
+  EXPECT_EQ(sim::ReadHostFile(machine_.hostPath('G', kSongDb)), before);
 }
 
 // Tracks copied onto a player whose databases are loaded: each is added from
 // its tags, found, read back, and kept by a later host.
 TEST_F(Vn3Db, AddsTaggedMp3WmaAndOggTracksAndReadsThemBack) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   REQUIRE_OGG_TOOLS();
   machine_.addPlayer('F', {.flags = kProfileYearField});
   LoadDatabases('F');
@@ -284,7 +284,7 @@ TEST_F(Vn3Db, AddsTaggedMp3WmaAndOggTracksAndReadsThemBack) {
                         {sim::TagValues{"Mp3 title", "Mp3 artist", "Mp3 album", "Rock", "4", "1998"},
                          std::nullopt})};
   using namespace asftest;
-  tagtest::WriteHostFile(
+  sim::WriteHostFile(
       machine_.hostPath('F', "MYMUSIC\\ZQ\\clip.wma"),
       MakeAsf({.content = std::array<std::u16string, 5>{u"Wma title", u"Wma artist", u"", u"", u""},
                .descriptors = std::vector<std::string>{StringDescriptor(u"WM/AlbumTitle", u"Wma album"),
@@ -327,7 +327,7 @@ TEST_F(Vn3Db, AddsTaggedMp3WmaAndOggTracksAndReadsThemBack) {
 // New texts go into each file's tags (its other tags kept) and its song
 // record, normalised as records are; the lists take the record anew.
 TEST_F(Vn3Db, SetsTheTextsOfMp3WmaAndOggTracks) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   REQUIRE_OGG_TOOLS();
   machine_.addPlayer('F', {.formatFlags = kFormatMp3 | kFormatWma | kFormatOgg, .flags = kProfileYearField});
   const std::string mp3Host = machine_.hostPath('F', "MYMUSIC\\ZQ\\song.mp3");
@@ -339,7 +339,7 @@ TEST_F(Vn3Db, SetsTheTextsOfMp3WmaAndOggTracks) {
                            "TCOM(encoding=3, text='Composer')"});
   using namespace asftest;
   const std::string wmaHost = machine_.hostPath('F', "MYMUSIC\\ZQ\\clip.wma");
-  tagtest::WriteHostFile(wmaHost, MakeAsf({.content = std::array<std::u16string, 5>{u"Old", u"Old", u"", u"", u""},
+  sim::WriteHostFile(wmaHost, MakeAsf({.content = std::array<std::u16string, 5>{u"Old", u"Old", u"", u"", u""},
                                            .descriptors = std::vector<std::string>{
                                                StringDescriptor(u"WM/Composer", u"Composer")}}));
   const std::string oggHost = machine_.hostPath('F', "MYMUSIC\\ZQ\\tune.ogg");
@@ -401,10 +401,10 @@ TEST_F(Vn3Db, DeletesTheRecordOfAFileOnly) {
     EXPECT_EQ(vn3.SearchRecByFileName('F', b.c_str(), &pos), 1);
     EXPECT_EQ(pos, 0);
 
-    const std::string saved = tagtest::ReadHostFile(machine_.hostPath('F', kSongDb));
+    const std::string saved = sim::ReadHostFile(machine_.hostPath('F', kSongDb));
     EXPECT_EQ(vn3.DelRecByFileName('F', a.c_str()), 0);
     EXPECT_EQ(vn3.DelRecByFileName('F', "F:\\MYMUSIC\\ZQ\\never.wav"), 0);
-    EXPECT_EQ(tagtest::ReadHostFile(machine_.hostPath('F', kSongDb)), saved) << "nothing is saved";
+    EXPECT_EQ(sim::ReadHostFile(machine_.hostPath('F', kSongDb)), saved) << "nothing is saved";
     EXPECT_EQ(vn3.RemoveMissedFileFromDB('F'), 1);
   });
 }
@@ -422,7 +422,7 @@ TEST_F(Vn3Db, DeletingFromAnEmptyDatabaseFailsAndSavesNothing) {
 }
 
 TEST_F(Vn3Db, RemovesTheRecordsOfFilesThatAreGone) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   machine_.addPlayer('F');
   std::vector<std::string> files;
   for (const char* name : {"one.mp3", "A Long Track Name.mp3", "three.mp3"}) {

@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "tests/platform/DriveFixture.h"
 #include "tests/support/DebianPython.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "player/tags/AsfHeader.h"
 #include "tests/player/TagOracle.h"
 #include "tests/support/DebianPython.h"
+#include "tests/support/OutsideTools.h"
 
 namespace asftest {
 
@@ -121,7 +122,7 @@ inline void TagWithMutagen(const std::string& hostPath, const std::vector<std::p
       "for k,e in zip(a[::2],a[1::2]): f[k]=[eval(e,vars(m))]\n"
       "f.save()\n",
       args);
-  ASSERT_EQ(tagtest::Run(command).status, 0) << command;
+  ASSERT_EQ(sim::RunCommand(command).status, 0) << command;
 }
 
 // What mutagen reads: each attribute by its key, its values joined by "|"
@@ -135,7 +136,7 @@ inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hos
       "print('info.sample_rate\\t%d'%f.info.sample_rate)\n"
       "print('info.bitrate\\t%d'%f.info.bitrate)\n"
       "for k,vals in f.tags.as_dict().items(): print(k+'\\t'+'|'.join(v(x) for x in vals))\n";
-  const auto result = tagtest::Run(sim::DebianPythonCommand(script, {hostPath}));
+  const auto result = sim::RunCommand(sim::DebianPythonCommand(script, {hostPath}));
   EXPECT_EQ(result.status, 0) << result.out;
   return tagtest::TabSeparatedValues(result.out);
 }

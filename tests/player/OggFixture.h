@@ -10,6 +10,7 @@
 
 #include "tests/player/TagOracle.h"
 #include "tests/support/DebianPython.h"
+#include "tests/support/OutsideTools.h"
 
 namespace oggtest {
 
@@ -25,13 +26,12 @@ inline bool HaveOggTools() {
 // Some seconds of noise encoded by oggenc with the comments ("KEY=value", UTF-8).
 inline void MakeOgg(const std::string& hostPath, const std::vector<std::string>& comments, int seconds = 2) {
   const std::string wav = hostPath + ".wav";
-  ASSERT_EQ(tagtest::Run("sox -n -r 22050 -b 16 -e signed-integer -c 2 " + tagtest::Quote(wav) + " synth " +
-                         std::to_string(seconds) + " pinknoise 2>&1")
-                .status,
-            0);
-  std::string command = "oggenc -Q -o " + tagtest::Quote(hostPath);
-  for (const std::string& comment : comments) command += " -c " + tagtest::Quote(comment);
-  ASSERT_EQ(tagtest::Run(command + " " + tagtest::Quote(wav) + " 2>&1").status, 0) << command;
+  const std::string sox = "sox -n -r 22050 -b 16 -e signed-integer -c 2 " + sim::ShellQuoted(wav) + " synth " +
+                          std::to_string(seconds) + " pinknoise 2>&1";
+  ASSERT_EQ(sim::RunCommand(sox).status, 0);
+  std::string command = "oggenc -Q -o " + sim::ShellQuoted(hostPath);
+  for (const std::string& comment : comments) command += " -c " + sim::ShellQuoted(comment);
+  ASSERT_EQ(sim::RunCommand(command + " " + sim::ShellQuoted(wav) + " 2>&1").status, 0) << command;
   std::remove(wav.c_str());
 }
 
@@ -45,7 +45,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 // The comments as vorbiscomment lists them (raw UTF-8).
 inline std::vector<std::string> VorbisCommentList(const std::string& hostPath) {
-  const auto result = tagtest::Run("vorbiscomment -l -R " + tagtest::Quote(hostPath) + " 2>&1");
+  const auto result = sim::RunCommand("vorbiscomment -l -R " + sim::ShellQuoted(hostPath) + " 2>&1");
   EXPECT_EQ(result.status, 0) << result.out;
   return Lines(result.out);
 }
@@ -55,14 +55,14 @@ inline std::vector<std::string> MutagenComments(const std::string& hostPath) {
   const std::string script =
       "import sys\nimport mutagen.oggvorbis as o\nf=o.OggVorbis(sys.argv[1])\n"
       "print(f.tags.vendor)\nfor k,v in f.tags: print(k+'='+v)\n";
-  const auto result = tagtest::Run(sim::DebianPythonCommand(script, {hostPath}) + " 2>&1");
+  const auto result = sim::RunCommand(sim::DebianPythonCommand(script, {hostPath}) + " 2>&1");
   EXPECT_EQ(result.status, 0) << result.out;
   return Lines(result.out);
 }
 
 // ogginfo's complaints; empty for a sound file.
 inline std::string OggInfoProblems(const std::string& hostPath) {
-  const auto result = tagtest::Run("ogginfo " + tagtest::Quote(hostPath) + " 2>&1");
+  const auto result = sim::RunCommand("ogginfo " + sim::ShellQuoted(hostPath) + " 2>&1");
   std::string problems;
   for (const std::string& line : Lines(result.out)) {
     if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos) problems += line + "\n";
@@ -72,7 +72,7 @@ inline std::string OggInfoProblems(const std::string& hostPath) {
 
 // The decoded PCM samples.
 inline std::string DecodedPcm(const std::string& hostPath) {
-  const auto result = tagtest::Run("oggdec -Q -R -o - " + tagtest::Quote(hostPath));
+  const auto result = sim::RunCommand("oggdec -Q -R -o - " + sim::ShellQuoted(hostPath));
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(result.out.empty());
   return result.out;

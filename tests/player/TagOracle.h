@@ -1,7 +1,7 @@
 #pragma once
 // Independent tools for the tag tests: lame makes real MPEG audio, Debian's
-// mutagen writes and reads tags. A test that needs them skips without them,
-// except under CI=true, where a missing tool fails the test.
+// mutagen writes and reads tags. A test that needs them starts with
+// LUMIVOX_REQUIRE_TRACK_TOOLS().
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,21 +18,6 @@
 #include "tests/support/SimPlayer.h"
 
 namespace tagtest {
-
-// The tag tests' names for the shared outside-tool helpers of tests/support.
-inline constexpr const char* kPython = sim::kDebianPython;
-using RunResult = sim::CommandResult;
-using sim::AppendToHostFile;
-using sim::ReadHostFile;
-using sim::WriteHostFile;
-
-inline RunResult Run(const std::string& command) { return sim::RunCommand(command); }
-inline std::string Quote(const std::string& text) { return sim::ShellQuoted(text); }
-inline bool HaveOracle() { return sim::HaveTrackTools(); }
-inline bool UnderCi() { return sim::OutsideToolsRequired(); }
-
-#define REQUIRE_TAG_ORACLE() \
-  LUMIVOX_REQUIRE_OUTSIDE_TOOLS(::tagtest::HaveOracle(), "python3-mutagen or lame")
 
 // The "key<TAB>value" lines an oracle script prints, by key.
 inline std::map<std::string, std::string> TabSeparatedValues(const std::string& text) {
@@ -69,8 +54,9 @@ inline void MakeMp3(const std::string& hostPath) {
       "import wave,struct,sys\n"
       "w=wave.open(sys.argv[1],'wb');w.setnchannels(1);w.setsampwidth(2);w.setframerate(8000)\n"
       "w.writeframes(b''.join(struct.pack('<h',(i*37)%2000-1000) for i in range(8000)));w.close()\n";
-  ASSERT_EQ(Run(sim::DebianPythonCommand(script, {wav})).status, 0);
-  ASSERT_EQ(Run("lame --silent -b 32 " + Quote(wav) + " " + Quote(hostPath)).status, 0);
+  ASSERT_EQ(sim::RunCommand(sim::DebianPythonCommand(script, {wav})).status, 0);
+  const std::string lame = "lame --silent -b 32 " + sim::ShellQuoted(wav) + " " + sim::ShellQuoted(hostPath);
+  ASSERT_EQ(sim::RunCommand(lame).status, 0);
   std::remove(wav.c_str());
 }
 
@@ -89,7 +75,7 @@ inline void TagWithMutagen(const std::string& hostPath, int version, bool withV1
   std::vector<std::string> args = {hostPath, std::to_string(version), withV1 ? "2" : "0", std::to_string(padding)};
   args.insert(args.end(), frames.begin(), frames.end());
   const std::string command = sim::DebianPythonCommand(script, args);
-  ASSERT_EQ(Run(command).status, 0) << command;
+  ASSERT_EQ(sim::RunCommand(command).status, 0) << command;
 }
 
 // What mutagen reads: each frame by its key ("TIT2", "COMM::eng",
@@ -118,7 +104,7 @@ inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hos
       "  for k,f in (ParseID3v1(d[-128:]) or {}).items(): out['v1.'+k]='|'.join(str(x) for x in f.text)\n"
       "out['audio']=hashlib.sha256(d[start:end]).hexdigest()\n"
       "for k,v in out.items(): print(k+'\\t'+v.replace('\\n',' '))\n";
-  const RunResult result = Run(sim::DebianPythonCommand(script, {hostPath}));
+  const sim::CommandResult result = sim::RunCommand(sim::DebianPythonCommand(script, {hostPath}));
   EXPECT_EQ(result.status, 0) << result.out;
   return TabSeparatedValues(result.out);
 }

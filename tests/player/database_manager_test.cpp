@@ -9,7 +9,7 @@
 #include "player/CheckedFileHeader.h"
 #include "player/ZqUtil.h"
 #include "player/device/ZqDevManager.h"
-#include "tests/player/TrackTools.h"
+#include "tests/support/SimPlayer.h"
 #include "tests/support/CheckedImage.h"
 #include "tests/support/OutsideTools.h"
 
@@ -81,7 +81,7 @@ class DatabaseManager : public ::testing::Test {
 };
 
 TEST_F(DatabaseManager, FreshPlayerIsNotReadyUntilRebuiltAndSaved) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
   TZqDbM& dbm = Open();
   EXPECT_FALSE(dbm.AllFilesExisted());
@@ -129,7 +129,7 @@ TEST_F(DatabaseManager, FreshPlayerIsNotReadyUntilRebuiltAndSaved) {
 }
 
 TEST_F(DatabaseManager, YearFieldFollowsTheProfile) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer(0);
   TZqDbM& dbm = Rebuilt();
   ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "y.mp3", {"Y", "", "", "", "", "1990"}), true), 1);
@@ -142,7 +142,7 @@ TEST_F(DatabaseManager, YearFieldFollowsTheProfile) {
 }
 
 TEST_F(DatabaseManager, AddFileRefusals) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer(kProfileYearField, 2);
   TZqDbM& dbm = Rebuilt();
   const std::string outside = machine_.addTrack('F', "OTHER", "out.mp3", {});
@@ -157,7 +157,7 @@ TEST_F(DatabaseManager, AddFileRefusals) {
 }
 
 TEST_F(DatabaseManager, CollectionsAndVoiceList) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
   TZqDbM& dbm = Rebuilt();
   ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\FM", "fm.mp3", sim::Titled("Fm")), false), 1);
@@ -172,7 +172,7 @@ TEST_F(DatabaseManager, CollectionsAndVoiceList) {
 }
 
 TEST_F(DatabaseManager, DeleteRecordRemovesTheIdEverywhere) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
   TZqDbM& dbm = SavedWith({"t0", "t1", "t2", "t3", "t4", "t5"});
   TZqLDB* collections = dbm.GetList(TListKind::kMyCol);
@@ -213,7 +213,7 @@ TEST_F(DatabaseManager, DeleteRecordRemovesTheIdEverywhere) {
 }
 
 TEST_F(DatabaseManager, DeleteRecordByFileName) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
   TZqDbM& dbm = Rebuilt();
   EXPECT_EQ(dbm.DeleteRecordByFileName("F:\\MYMUSIC\\ZQ\\a.mp3"), -1) << "empty database";
@@ -234,7 +234,7 @@ void Damage(const std::string& hostPath) {
 }
 
 TEST_F(DatabaseManager, ReadinessAndRepairTable) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   const struct {
     const char* what;
     const char* damaged;   // the file damaged after two saves (so its ".bak" is good)
@@ -279,7 +279,7 @@ TEST_F(DatabaseManager, ReadinessAndRepairTable) {
 }
 
 TEST_F(DatabaseManager, MissingYearListIsNotReady) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
   SavedWith({"a"});
   manager_.reset();
@@ -288,7 +288,7 @@ TEST_F(DatabaseManager, MissingYearListIsNotReady) {
 }
 
 TEST_F(DatabaseManager, LockedFileOpensNothing) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
   SavedWith({"a"});
   manager_.reset();
@@ -322,7 +322,7 @@ TEST_F(DatabaseManager, ResetAllOpensFirst) {
 }
 
 TEST_F(DatabaseManager, ResetAllDropsUserCollections) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
   TZqDbM& dbm = SavedWith({"a"});
   dbm.GetCollectionList()->Add("Mine");

@@ -8,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "tests/player/TagOracle.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class ID3v1Read : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ID3v1Read, ReadsTheFieldsOfTheLastBlock) {
   const ReadCase& c = GetParam();
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("a.mp3"), std::string(200, '\xAA') + c.tail);
+  sim::WriteHostFile(folder.host("a.mp3"), std::string(200, '\xAA') + c.tail);
   TID3v1 tag;
   ASSERT_TRUE(tag.ReadFromFile(TagFolder::win("a.mp3")));
   EXPECT_EQ(tag.Exists(), c.exists);
@@ -68,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ID3v1, ShortFileReadsAndSavesNothing) {
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("s.mp3"), std::string(127, 'a'));
+  sim::WriteHostFile(folder.host("s.mp3"), std::string(127, 'a'));
   TID3v1 tag;
   EXPECT_FALSE(tag.ReadFromFile(TagFolder::win("s.mp3")));
   tag.SetTitle("x");
   EXPECT_FALSE(tag.SaveToFile(TagFolder::win("s.mp3")));
-  EXPECT_EQ(tagtest::ReadHostFile(folder.host("s.mp3")), std::string(127, 'a'));
+  EXPECT_EQ(sim::ReadHostFile(folder.host("s.mp3")), std::string(127, 'a'));
 }
 
 TEST(ID3v1, MissingFileRaisesOnReadAndFailsOnSave) {
@@ -127,12 +128,12 @@ TEST(ID3v1, SettersCutDoubleByteTextOnACharacterBoundary) {
 }
 
 TEST(ID3v1, SaveWritesOneTagThatMutagenReadsAndKeepsTheAudio) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
   const std::string host = folder.host("song.mp3");
   tagtest::MakeMp3(host);
   const auto before = tagtest::ReadWithMutagen(host);
-  const auto size = tagtest::ReadHostFile(host).size();
+  const auto size = sim::ReadHostFile(host).size();
   ASSERT_TRUE(platform::setFileAttributes(TagFolder::win("song.mp3"), platform::kAttrReadOnly));
 
   TID3v1 tag;
@@ -147,7 +148,7 @@ TEST(ID3v1, SaveWritesOneTagThatMutagenReadsAndKeepsTheAudio) {
   tag.SetTitle("Second");
   ASSERT_TRUE(tag.SaveToFile(TagFolder::win("song.mp3")));
 
-  EXPECT_EQ(tagtest::ReadHostFile(host).size(), size + 128);
+  EXPECT_EQ(sim::ReadHostFile(host).size(), size + 128);
   const auto after = tagtest::ReadWithMutagen(host);
   EXPECT_EQ(after.at("v1.TIT2"), "Second");
   EXPECT_EQ(after.at("v1.TPE1"), "Band");
@@ -157,7 +158,7 @@ TEST(ID3v1, SaveWritesOneTagThatMutagenReadsAndKeepsTheAudio) {
 }
 
 TEST(ID3v1, ReadsWhatMutagenWrites) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
   const std::string host = folder.host("m.mp3");
   tagtest::MakeMp3(host);
@@ -181,12 +182,12 @@ TEST(ID3v1, SaveInPlaceKeepsTheCommentAndWithoutTrackAll30Bytes) {
   TagFolder folder;
   const std::string audio(300, '\x55');
   const std::string comment = "A comment of thirty characters";
-  tagtest::WriteHostFile(folder.host("c.mp3"), audio + Block("T", comment, 5));
+  sim::WriteHostFile(folder.host("c.mp3"), audio + Block("T", comment, 5));
   TID3v1 tag;
   ASSERT_TRUE(tag.ReadFromFile(TagFolder::win("c.mp3")));
   tag.SetTitle("New");
   ASSERT_TRUE(tag.SaveToFile(TagFolder::win("c.mp3")));
-  const std::string bytes = tagtest::ReadHostFile(folder.host("c.mp3"));
+  const std::string bytes = sim::ReadHostFile(folder.host("c.mp3"));
   EXPECT_EQ(bytes.size(), audio.size() + 128);
   EXPECT_EQ(bytes.substr(0, audio.size()), audio);
   TID3v1 again;
@@ -199,12 +200,12 @@ TEST(ID3v1, SaveInPlaceKeepsTheCommentAndWithoutTrackAll30Bytes) {
 TEST(ID3v1, RemoveCutsTheTagAndLeavesAFileWithoutOne) {
   TagFolder folder;
   const std::string audio(300, '\x55');
-  tagtest::WriteHostFile(folder.host("r.mp3"), audio + Block("T", "", 1));
+  sim::WriteHostFile(folder.host("r.mp3"), audio + Block("T", "", 1));
   TID3v1 tag;
   EXPECT_TRUE(tag.RemoveFromFile(TagFolder::win("r.mp3")));
-  EXPECT_EQ(tagtest::ReadHostFile(folder.host("r.mp3")), audio);
+  EXPECT_EQ(sim::ReadHostFile(folder.host("r.mp3")), audio);
   EXPECT_TRUE(tag.RemoveFromFile(TagFolder::win("r.mp3")));
-  EXPECT_EQ(tagtest::ReadHostFile(folder.host("r.mp3")), audio);
+  EXPECT_EQ(sim::ReadHostFile(folder.host("r.mp3")), audio);
 }
 
 }  // namespace

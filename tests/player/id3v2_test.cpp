@@ -10,6 +10,8 @@
 #include "platform/FileSystem.h"
 #include "player/tags/TagUpdate.h"
 #include "tests/player/TagOracle.h"
+#include "tests/support/DebianPython.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ class ID3v2ReadBytes : public ::testing::TestWithParam<BytesCase> {};
 TEST_P(ID3v2ReadBytes, ReadsTheFieldsFromFileAndMemory) {
   const BytesCase& c = GetParam();
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("t.mp3"), c.file);
+  sim::WriteHostFile(folder.host("t.mp3"), c.file);
   TID3v2 tag;
   ASSERT_TRUE(tag.ReadFromFile(TagFolder::win("t.mp3")));
   EXPECT_TRUE(tag.Exists());
@@ -178,7 +180,7 @@ TEST(ID3v2, HostileHeadersReadAsEmpty) {
 
 TEST(ID3v2, ShortAndMissingFiles) {
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("nine.mp3"), "ID3\x03\x00\x00\x00\x00\x00");
+  sim::WriteHostFile(folder.host("nine.mp3"), "ID3\x03\x00\x00\x00\x00\x00");
   TID3v2 tag;
   EXPECT_FALSE(tag.ReadFromFile(TagFolder::win("nine.mp3")));
   EXPECT_EQ(tag.FileName(), TagFolder::win("nine.mp3"));
@@ -190,7 +192,7 @@ TEST(ID3v2, ShortAndMissingFiles) {
 
 TEST(ID3v2, FileWithoutTag) {
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("plain.mp3"), std::string(100, '\xFF'));
+  sim::WriteHostFile(folder.host("plain.mp3"), std::string(100, '\xFF'));
   TID3v2 tag;
   EXPECT_TRUE(tag.ReadFromFile(TagFolder::win("plain.mp3")));
   EXPECT_FALSE(tag.Exists());
@@ -222,7 +224,7 @@ void PrintTo(const MutagenCase& c, std::ostream* os) { *os << c.name; }
 class ID3v2ReadMutagen : public ::testing::TestWithParam<MutagenCase> {};
 
 TEST_P(ID3v2ReadMutagen, ReadsTheFields) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   const MutagenCase& c = GetParam();
   TagFolder folder;
   tagtest::MakeMp3(folder.host("m.mp3"));
@@ -268,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ID3v2Write : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!tagtest::HaveOracle()) return;
+    if (!sim::HaveTrackTools()) return;
     tagtest::MakeMp3(host_);
     audio_ = tagtest::ReadWithMutagen(host_).at("audio");
   }
@@ -277,7 +279,7 @@ class ID3v2Write : public ::testing::Test {
     EXPECT_EQ(values["audio"], audio_) << "audio bytes changed";
     return values;
   }
-  std::size_t FileSize() const { return tagtest::ReadHostFile(host_).size(); }
+  std::size_t FileSize() const { return sim::ReadHostFile(host_).size(); }
 
   TagFolder folder_;
   const std::string host_ = folder_.host("song.mp3");
@@ -286,7 +288,7 @@ class ID3v2Write : public ::testing::Test {
 };
 
 TEST_F(ID3v2Write, PrependsA4096ByteV23TagThenWritesInPlace) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TID3v2 tag;
   ASSERT_TRUE(tag.ReadFromFile(win_));
   tag.SetTitle("Title");
@@ -316,7 +318,7 @@ TEST_F(ID3v2Write, PrependsA4096ByteV23TagThenWritesInPlace) {
 }
 
 TEST_F(ID3v2Write, ShrinksALargeTagTo4096AndClearsReadOnly) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   tagtest::TagWithMutagen(host_, 3, false, {"TIT2(encoding=0, text='Old')"}, 10000);
   ASSERT_TRUE(platform::setFileAttributes(win_, platform::kAttrReadOnly));
   TID3v2 tag;
@@ -330,7 +332,7 @@ TEST_F(ID3v2Write, ShrinksALargeTagTo4096AndClearsReadOnly) {
 class ID3v2Keeps : public ID3v2Write, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ID3v2Keeps, FramesItDoesNotWrite) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   tagtest::TagWithMutagen(
       host_, GetParam(), false,
       {"TIT2(encoding=1, text='Old')", "TPE1(encoding=1, text='Artist')",
@@ -358,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ID3v2Keeps, ::testing::Values(3, 4));
 // ID3v2.3 knows only ISO-8859-1 and UTF-16 with a byte-order mark: the
 // UTF-8 and UTF-16BE text of kept ID3v2.4 frames is carried over as UTF-16.
 TEST_F(ID3v2Write, KeptV24TextGetsAnEncodingOfV23) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   tagtest::TagWithMutagen(
       host_, 4, false,
       {"TPE2(encoding=3, text=['Beyonc\\xe9', '\\u4e2d'])",
@@ -377,29 +379,28 @@ TEST_F(ID3v2Write, KeptV24TextGetsAnEncodingOfV23) {
       "from mutagen.id3 import ID3\n"
       "t=ID3(sys.argv[1],translate=False)\n"
       "print(sorted(set(int(f.encoding) for f in t.values() if hasattr(f,'encoding'))))\n";
-  const auto encodings = tagtest::Run(std::string(tagtest::kPython) + " -c " +
-                                      tagtest::Quote(script) + " " + tagtest::Quote(host_));
+  const auto encodings = sim::RunCommand(sim::DebianPythonCommand(script, {host_}));
   EXPECT_EQ(encodings.out, "[0, 1]\n");
 }
 
 TEST_F(ID3v2Write, MalformedUtf8OfAKeptFrameBecomesReplacementCharacters) {
-  REQUIRE_TAG_ORACLE();
-  const std::string audio = tagtest::ReadHostFile(host_);
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  const std::string audio = sim::ReadHostFile(host_);
   const std::string tag24 = TagFile(4, F24("TPE2", std::string("\x03" "A\xC3(\xF0\x9F", 6)));
-  tagtest::WriteHostFile(host_, tag24.substr(0, tag24.size() - 64) + audio);
+  sim::WriteHostFile(host_, tag24.substr(0, tag24.size() - 64) + audio);
   TID3v2 tag;
   ASSERT_TRUE(UpdateFileTags(tag, win_, TTagEdits{.Title = "New"}));
   EXPECT_EQ(Written()["TPE2"], "A\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(ID3v2Write, ConvertsAV22TagsFrames) {
-  REQUIRE_TAG_ORACLE();
-  const std::string audio = tagtest::ReadHostFile(host_);
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  const std::string audio = sim::ReadHostFile(host_);
   const std::string tag22 = TagFile(2, F22("TT2", Text("Old")) + F22("TP1", Text("A")) +
                                            F22("TXX", std::string("\0k\0v", 4)) +
                                            F22("PIC", std::string("\0PNG\x03\0img", 9)) +
                                            F22("XYZ", "dropped"));
-  tagtest::WriteHostFile(host_, tag22.substr(0, tag22.size() - 64) + audio);
+  sim::WriteHostFile(host_, tag22.substr(0, tag22.size() - 64) + audio);
   TID3v2 tag;
   ASSERT_TRUE(UpdateFileTags(tag, win_, TTagEdits{.Title = "New"}));
   auto values = Written();
@@ -411,7 +412,7 @@ TEST_F(ID3v2Write, ConvertsAV22TagsFrames) {
 }
 
 TEST_F(ID3v2Write, TextBeyondAsciiIsWrittenAsUtf16) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TID3v2 tag;
   ASSERT_TRUE(UpdateFileTags(tag, win_, TTagEdits{.Title = "Caf\xE9", .Artist = "\x80uro"}));
   auto values = Written();
@@ -425,7 +426,7 @@ TEST_F(ID3v2Write, TextBeyondAsciiIsWrittenAsUtf16) {
 }
 
 TEST_F(ID3v2Write, LargeValuesGrowTheTagAndAreCapped) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   const std::string comment(5000, 'c');
   tagtest::TagWithMutagen(host_, 3, false,
                           {"COMM(encoding=0, lang='eng', desc='', text='" + comment + "')"});
@@ -437,7 +438,7 @@ TEST_F(ID3v2Write, LargeValuesGrowTheTagAndAreCapped) {
 }
 
 TEST_F(ID3v2Write, RebuildThroughAShortNameGivesTheLongName) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   const std::string longHost = folder_.host("A Long Song Name.mp3");
   std::filesystem::rename(host_, longHost);
   const auto shortName = platform::shortName(TagFolder::win("A Long Song Name.mp3"));
@@ -456,14 +457,14 @@ TEST_F(ID3v2Write, RebuildThroughAShortNameGivesTheLongName) {
 }
 
 TEST_F(ID3v2Write, FailedRebuildLeavesTheFileAsItWas) {
-  REQUIRE_TAG_ORACLE();
-  const std::string before = tagtest::ReadHostFile(host_);
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  const std::string before = sim::ReadHostFile(host_);
   std::filesystem::create_directory(host_ + "~");  // the temporary cannot be created
   TID3v2 tag;
   tag.SetTitle("T");
   EXPECT_FALSE(tag.SaveToFile(win_));
   EXPECT_EQ(tag.FileName(), "");
-  EXPECT_EQ(tagtest::ReadHostFile(host_), before);
+  EXPECT_EQ(sim::ReadHostFile(host_), before);
   EXPECT_TRUE(std::filesystem::is_directory(host_ + "~"));
 }
 

@@ -11,6 +11,7 @@
 #include "player/tags/CommentEditor.h"
 #include "player/tags/TagUpdate.h"
 #include "tests/player/OggFixture.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(OggComments, HeadersThatShrinkByPagesKeepTheStreamSound) {
   EXPECT_EQ(oggtest::VorbisCommentList(host), (std::vector<std::string>{"TITLE=T", "COMMENT=kept"}));
   EXPECT_EQ(oggtest::OggInfoProblems(host), "");
   EXPECT_EQ(oggtest::DecodedPcm(host), pcm);
-  EXPECT_LT(tagtest::ReadHostFile(host).size(), 100000u);
+  EXPECT_LT(sim::ReadHostFile(host).size(), 100000u);
 }
 
 // Comments that do not fit the buffer are skipped whole, the others kept.
@@ -121,12 +122,12 @@ TEST_F(OggComments, FileWithoutCommentsReadsEmpty) {
 TEST_F(OggComments, OtherFilesFailAndStayUntouched) {
   REQUIRE_OGG_TOOLS();
   oggtest::MakeOgg(folder_.host("whole.ogg"), {"TITLE=T"});
-  const std::string whole = tagtest::ReadHostFile(folder_.host("whole.ogg"));
+  const std::string whole = sim::ReadHostFile(folder_.host("whole.ogg"));
   std::string badCrc = whole;
   badCrc[40] ^= 0x55;  // inside the first page's identification packet
   const std::vector<std::string> contents = {"", "OggS", "not an ogg file at all", whole.substr(0, 100), badCrc};
   for (const std::string& content : contents) {
-    tagtest::WriteHostFile(folder_.host("x.ogg"), content);
+    sim::WriteHostFile(folder_.host("x.ogg"), content);
     TCommentEditor editor;
     EXPECT_FALSE(editor.ReadFromFile(TagFolder::win("x.ogg")));
     EXPECT_FALSE(editor.ReadOK);
@@ -134,7 +135,7 @@ TEST_F(OggComments, OtherFilesFailAndStayUntouched) {
     editor.Values[TCommentEditor::kTitle] = "New";
     editor.WriteToFile(TagFolder::win("x.ogg"));
     EXPECT_EQ(editor.ErrorText, "error occur when \"WriteOggCommentToFile\" function process");
-    EXPECT_EQ(tagtest::ReadHostFile(folder_.host("x.ogg")), content);
+    EXPECT_EQ(sim::ReadHostFile(folder_.host("x.ogg")), content);
     EXPECT_FALSE(platform::fileExists(TagFolder::win("x.ogg~")));
   }
   TCommentEditor editor;
@@ -146,7 +147,7 @@ TEST_F(OggComments, OtherFilesFailAndStayUntouched) {
 TEST_F(OggComments, WriteRefusesStringsRunningPastTheBuffer) {
   REQUIRE_OGG_TOOLS();
   oggtest::MakeOgg(folder_.host("w.ogg"), {"TITLE=T"});
-  const std::string before = tagtest::ReadHostFile(folder_.host("w.ogg"));
+  const std::string before = sim::ReadHostFile(folder_.host("w.ogg"));
   platform::DynamicLibrary library("libOggDll.so");
   const auto write = reinterpret_cast<int (*)(const char*, int, const char*)>(library.symbol("WriteOggCommentToFile"));
   ASSERT_NE(write, nullptr);
@@ -155,7 +156,7 @@ TEST_F(OggComments, WriteRefusesStringsRunningPastTheBuffer) {
   buffer[10] = '\0';
   EXPECT_EQ(write(TagFolder::win("w.ogg").c_str(), 2, buffer.data()), -1);
   EXPECT_EQ(write(TagFolder::win("w.ogg").c_str(), -1, buffer.data()), -1);
-  EXPECT_EQ(tagtest::ReadHostFile(folder_.host("w.ogg")), before);
+  EXPECT_EQ(sim::ReadHostFile(folder_.host("w.ogg")), before);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "tests/player/AsfFixture.h"
 #include "tests/player/OggFixture.h"
-#include "tests/player/TrackTools.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -38,7 +38,7 @@ const Record kEmpty{};
 // A lower-case name that fits 8.3 is its own short name; only its
 // extension is upper-cased.
 TEST_F(SongTags, Mp3TagsTable) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   const std::string longTitle(300, 't');
   const struct {
     const char* name;
@@ -74,7 +74,7 @@ TEST_F(SongTags, Mp3TagsTable) {
 }
 
 TEST_F(SongTags, ID3v1GenreByItsTable) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   const std::string path =
       machine_.addTrack('F', "MYMUSIC\\ZQ", "g.mp3", {std::nullopt, sim::TagValues{"S", "", "", "Jazz", "5", ""}});
   const Record record = Read(path);
@@ -83,7 +83,7 @@ TEST_F(SongTags, ID3v1GenreByItsTable) {
 }
 
 TEST_F(SongTags, FoldersAndNames) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   const sim::TrackTags tags{sim::Titled("T"), std::nullopt};
   const std::string deep = machine_.addTrack('F', "MYMUSIC\\ZQ\\a.b", "A Long Song Name.mp3", tags);
   Record record = Read(deep);
@@ -103,13 +103,13 @@ TEST_F(SongTags, FoldersAndNames) {
 }
 
 TEST_F(SongTags, WavGetsTheDefaults) {
-  tagtest::WriteHostFile(machine_.hostPath('F', "MYMUSIC\\ZQ\\a.wav"), "RIFF\x04\0\0\0WAVE");
+  sim::WriteHostFile(machine_.hostPath('F', "MYMUSIC\\ZQ\\a.wav"), "RIFF\x04\0\0\0WAVE");
   EXPECT_EQ(Read("F:\\MYMUSIC\\ZQ\\a.wav"),
             (Record{"\\ZQ\\", "a.WAV", "No title", "Unknown album", "Unknown artist", "Other", "X", "????", ""}));
 }
 
 TEST_F(SongTags, CutsFallOnCharacterBoundaries) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   machine_.setCodePage(932);
   // 63 letters and two double-byte characters: byte 64 starts a character.
   const std::string title = std::string(63, 'a') + "日本";
@@ -133,10 +133,10 @@ TEST_F(SongTags, WmaTags) {
                                                StringDescriptor(u"WM/Genre", u"Pop"),
                                                StringDescriptor(u"WM/Year", u"2004"),
                                                StringDescriptor(u"WM/Track", u"9")}});
-  tagtest::WriteHostFile(machine_.hostPath('F', "MYMUSIC\\ZQ\\w.wma"), wma);
+  sim::WriteHostFile(machine_.hostPath('F', "MYMUSIC\\ZQ\\w.wma"), wma);
   EXPECT_EQ(Read("F:\\MYMUSIC\\ZQ\\w.wma"),
             (Record{"\\ZQ\\", "w.WMA", "Wma title", "Wma album", "Wma artist", "Pop", "09", "2004", ""}));
-  tagtest::WriteHostFile(machine_.hostPath('F', "MYMUSIC\\ZQ\\bad.wma"), wma.substr(0, 40));
+  sim::WriteHostFile(machine_.hostPath('F', "MYMUSIC\\ZQ\\bad.wma"), wma.substr(0, 40));
   EXPECT_EQ(Read("F:\\MYMUSIC\\ZQ\\bad.wma")[kGdbTitle - 1], "No title");
 }
 

@@ -6,6 +6,7 @@
 #include "player/tags/TagUpdate.h"
 #include "tests/player/AsfFixture.h"
 #include "tests/player/TagOracle.h"
+#include "tests/support/OutsideTools.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ constexpr const char* kNewTitleUtf8 = "New title \xC3\xA9\xE3\x81\x82";
 // A mutagen-tagged file: content description and extended attributes, one of
 // them a number, beside attributes of other names.
 TEST(WMAfile, ReadsWhatMutagenWrote) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("a.wma"), MakeAsf({.channels = 1, .sampleRate = 22050, .byteRate = 4000,
+  sim::WriteHostFile(folder.host("a.wma"), MakeAsf({.channels = 1, .sampleRate = 22050, .byteRate = 4000,
                                                         .maxBitRate = 32000}));
   asftest::TagWithMutagen(folder.host("a.wma"),
                           {{"Title", "'  The title '"}, {"Author", "'The artist'"}, {"Description", "'A comment'"},
@@ -47,14 +48,14 @@ TEST(WMAfile, ReadsWhatMutagenWrote) {
 // Our save read back by mutagen: every field where it belongs, copyright,
 // rating and foreign attributes kept, the audio after the header untouched.
 TEST(WMAfile, SaveIsReadBackByMutagen) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
   const std::string original =
       MakeAsf({.content = std::array<std::u16string, 5>{u"Old", u"Old artist", u"(c) Me", u"Old comment", u"5"},
                .descriptors = std::vector<std::string>{StringDescriptor(u"WM/AlbumTitle", u"Old album"),
                                                        StringDescriptor(u"WM/Composer", u"Someone"),
                                                        StringDescriptor(u"wm/genre ", u"Rock")}});
-  tagtest::WriteHostFile(folder.host("Long name.wma"), original);
+  sim::WriteHostFile(folder.host("Long name.wma"), original);
   TWMAfile wma;
   ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("Long name.wma")));
   EXPECT_EQ(wma.Genre, u"Rock");
@@ -83,7 +84,7 @@ TEST(WMAfile, SaveIsReadBackByMutagen) {
   EXPECT_EQ(tags["WM/DESCRIPTION"], "Old comment");
   EXPECT_EQ(tags["info.channels"], "2");
 
-  const std::string saved = tagtest::ReadHostFile(folder.host("Long name.wma"));
+  const std::string saved = sim::ReadHostFile(folder.host("Long name.wma"));
   const std::uint64_t oldHeader = asftest::HeaderSize(original);
   const std::uint64_t newHeader = asftest::HeaderSize(saved);
   EXPECT_EQ(saved.substr(newHeader), original.substr(oldHeader));
@@ -116,14 +117,14 @@ TEST(WMAfile, SavesOnlyStreamsWithinTheBounds) {
   TagFolder folder;
   for (const Case& c : cases) {
     const std::string bytes = MakeAsf(c.spec);
-    tagtest::WriteHostFile(folder.host("s.wma"), bytes);
+    sim::WriteHostFile(folder.host("s.wma"), bytes);
     TWMAfile wma;
     ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("s.wma")));
     wma.Title = u"T";
     EXPECT_EQ(wma.SaveToFile(TagFolder::win("s.wma")), c.saves) << c.spec.channels << " " << c.spec.sampleRate;
     EXPECT_EQ(wma.FileName().empty(), !c.saves);
     if (!c.saves) {
-      EXPECT_EQ(tagtest::ReadHostFile(folder.host("s.wma")), bytes);
+      EXPECT_EQ(sim::ReadHostFile(folder.host("s.wma")), bytes);
     }
   }
 }
@@ -131,7 +132,7 @@ TEST(WMAfile, SavesOnlyStreamsWithinTheBounds) {
 // Only the first audio stream's properties count, not a later video stream's.
 TEST(WMAfile, FormatComesFromTheAudioStream) {
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("v.wma"),
+  sim::WriteHostFile(folder.host("v.wma"),
                          MakeAsf({.channels = 1, .sampleRate = 16000, .byteRate = 2000,
                                   .extraObjects = {asftest::StreamProperties(asftest::kVideoMedia, 6, 3, 9)}}));
   TWMAfile wma;
@@ -142,10 +143,10 @@ TEST(WMAfile, FormatComesFromTheAudioStream) {
 }
 
 TEST(WMAfile, LongTitleReadsCutAndSavesCut) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
   const std::u16string title(500, u'x');
-  tagtest::WriteHostFile(folder.host("l.wma"),
+  sim::WriteHostFile(folder.host("l.wma"),
                          MakeAsf({.content = std::array<std::u16string, 5>{title, u"", u"", u"", u""}}));
   TWMAfile wma;
   ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("l.wma")));
@@ -163,10 +164,10 @@ TEST(WMAfile, LongTitleReadsCutAndSavesCut) {
 // A file without any description objects gains both; without the extended
 // one it gains that alone, with all seven attributes, empty ones as a lone NUL.
 TEST(WMAfile, MissingDescriptionObjectsAreAdded) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("n.wma"), MakeAsf({}));
-  tagtest::WriteHostFile(folder.host("c.wma"), MakeAsf({.content = std::array<std::u16string, 5>{
+  sim::WriteHostFile(folder.host("n.wma"), MakeAsf({}));
+  sim::WriteHostFile(folder.host("c.wma"), MakeAsf({.content = std::array<std::u16string, 5>{
                                                             u"T", u"A", u"(c)", u"D", u"R"}}));
   for (const char* name : {"n.wma", "c.wma"}) {
     TWMAfile wma;
@@ -189,9 +190,9 @@ TEST(WMAfile, MissingDescriptionObjectsAreAdded) {
 }
 
 TEST(WMAfile, NumericTrackIsKeptBesideAStringOne) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("t.wma"),
+  sim::WriteHostFile(folder.host("t.wma"),
                          MakeAsf({.descriptors = std::vector<std::string>{
                                       asftest::Descriptor(u"WM/TRACK", 3, asftest::Le(9, 4))}}));
   TWMAfile wma;
@@ -202,12 +203,12 @@ TEST(WMAfile, NumericTrackIsKeptBesideAStringOne) {
 }
 
 TEST(WMAfile, ClearedTitleIsWrittenEmptyWhereItExisted) {
-  REQUIRE_TAG_ORACLE();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("e.wma"),
+  sim::WriteHostFile(folder.host("e.wma"),
                          MakeAsf({.content = std::array<std::u16string, 5>{u"T", u"A", u"", u"", u""},
                                   .descriptors = std::vector<std::string>{StringDescriptor(u"WM/TITLE", u"T")}}));
-  tagtest::WriteHostFile(folder.host("f.wma"),
+  sim::WriteHostFile(folder.host("f.wma"),
                          MakeAsf({.content = std::array<std::u16string, 5>{u"T", u"A", u"", u"", u""},
                                   .descriptors = std::vector<std::string>{}}));
   for (const char* name : {"e.wma", "f.wma"}) {
@@ -228,7 +229,7 @@ TEST(WMAfile, ClearedTitleIsWrittenEmptyWhereItExisted) {
 TEST(WMAfile, UntouchedFieldsKeepTheirText) {
   TagFolder folder;
   folder.machine().setCodePage(1252);
-  tagtest::WriteHostFile(folder.host("j.wma"),
+  sim::WriteHostFile(folder.host("j.wma"),
                          MakeAsf({.content = std::array<std::u16string, 5>{u"\u65e5\u672c", u"", u"", u"", u""},
                                   .descriptors = std::vector<std::string>{
                                       StringDescriptor(u"WM/ALBUMTITLE", u"\u30a2\u30eb\u30d0\u30e0")}}));
@@ -246,17 +247,17 @@ TEST(WMAfile, UntouchedFieldsKeepTheirText) {
 TEST(WMAfile, LargeObjectsAreCopiedWhole) {
   TagFolder folder;
   const std::string padding = asftest::Object(asftest::kPaddingObject, std::string(70000, '\x3C'));
-  tagtest::WriteHostFile(folder.host("p.wma"), MakeAsf({.extraObjects = {padding}}));
+  sim::WriteHostFile(folder.host("p.wma"), MakeAsf({.extraObjects = {padding}}));
   TWMAfile wma;
   ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("p.wma")));
   wma.Title = u"T";
   ASSERT_TRUE(wma.SaveToFile(TagFolder::win("p.wma")));
-  EXPECT_NE(tagtest::ReadHostFile(folder.host("p.wma")).find(padding), std::string::npos);
+  EXPECT_NE(sim::ReadHostFile(folder.host("p.wma")).find(padding), std::string::npos);
 }
 
 TEST(WMAfile, ReadOnlyHiddenFileIsSaved) {
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("r.wma"), MakeAsf({}));
+  sim::WriteHostFile(folder.host("r.wma"), MakeAsf({}));
   ASSERT_TRUE(platform::setFileAttributes(TagFolder::win("r.wma"), platform::kAttrReadOnly | platform::kAttrHidden));
   TWMAfile wma;
   ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("r.wma")));
@@ -268,7 +269,7 @@ TEST(WMAfile, ReadOnlyHiddenFileIsSaved) {
 
 TEST(WMAfile, OtherFilesReadEmptyAndAreNotSaved) {
   TagFolder folder;
-  tagtest::WriteHostFile(folder.host("x.wma"), "RIFF not a wma file at all");
+  sim::WriteHostFile(folder.host("x.wma"), "RIFF not a wma file at all");
   TWMAfile wma;
   EXPECT_TRUE(wma.ReadFromFile(TagFolder::win("x.wma")));
   EXPECT_EQ(wma.Title, u"");
@@ -276,7 +277,7 @@ TEST(WMAfile, OtherFilesReadEmptyAndAreNotSaved) {
   wma.Title = u"T";
   EXPECT_FALSE(wma.SaveToFile(TagFolder::win("x.wma")));
   EXPECT_EQ(wma.FileName(), "");
-  EXPECT_EQ(tagtest::ReadHostFile(folder.host("x.wma")), "RIFF not a wma file at all");
+  EXPECT_EQ(sim::ReadHostFile(folder.host("x.wma")), "RIFF not a wma file at all");
   EXPECT_FALSE(wma.ReadFromFile(TagFolder::win("none.wma")));
   EXPECT_FALSE(wma.SaveToFile(TagFolder::win("none.wma")));
 }
@@ -312,12 +313,12 @@ TEST(WMAfile, DamagedHeadersAreRefused) {
   for (const Case& c : cases) {
     std::string bytes = good;
     bytes.replace(c.at, c.bytes.size(), c.bytes);
-    tagtest::WriteHostFile(folder.host("d.wma"), bytes);
+    sim::WriteHostFile(folder.host("d.wma"), bytes);
     TWMAfile wma;
     EXPECT_FALSE(wma.ReadFromFile(TagFolder::win("d.wma"))) << c.name;
     EXPECT_FALSE(wma.ReadFromMemory(bytes)) << c.name;
     EXPECT_FALSE(wma.SaveToFile(TagFolder::win("d.wma"))) << c.name;
-    EXPECT_EQ(tagtest::ReadHostFile(folder.host("d.wma")), bytes) << c.name;
+    EXPECT_EQ(sim::ReadHostFile(folder.host("d.wma")), bytes) << c.name;
   }
 }
 
@@ -326,12 +327,12 @@ TEST(WMAfile, HeaderWithUncountedObjectsIsNotSaved) {
   TagFolder folder;
   std::string bytes = MakeAsf({.content = std::array<std::u16string, 5>{u"T", u"", u"", u"", u""}});
   bytes.replace(24, 4, asftest::Le(2, 4));
-  tagtest::WriteHostFile(folder.host("u.wma"), bytes);
+  sim::WriteHostFile(folder.host("u.wma"), bytes);
   TWMAfile wma;
   EXPECT_TRUE(wma.ReadFromFile(TagFolder::win("u.wma")));
   EXPECT_EQ(wma.Title, u"");
   EXPECT_FALSE(wma.SaveToFile(TagFolder::win("u.wma")));
-  EXPECT_EQ(tagtest::ReadHostFile(folder.host("u.wma")), bytes);
+  EXPECT_EQ(sim::ReadHostFile(folder.host("u.wma")), bytes);
 }
 
 TEST(WMAfile, TrackText) {

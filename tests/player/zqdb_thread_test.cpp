@@ -12,7 +12,6 @@
 
 #include "platform/Drives.h"
 #include "player/device/ZqDevManager.h"
-#include "tests/player/TrackTools.h"
 #include "tests/support/MessageCapture.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
@@ -139,7 +138,7 @@ TEST_F(ZqdbThreadTest, RecordingsGoIntoTheirCollectionsAndTheDvrList) {
 }
 
 TEST_F(ZqdbThreadTest, ATaggedRecordingKeepsItsTagsAndALongNameIsCutOnACharacter) {
-  REQUIRE_TRACK_TOOLS();
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
   machine_.setCodePage(932);
   addPlayer();
   machine_.addTrack('F', "MYMUSIC\\FM", "tagged.mp3",

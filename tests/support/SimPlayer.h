@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/OutsideTools.h"
+
 namespace sim {
 
 // The profile IDENTI~1.PRF a player carries; zeros mean the player's defaults.
@@ -112,3 +114,8 @@ class Machine {
 };
 
 }  // namespace sim
+
+// Skips a test that makes tracks when lame or mutagen is missing, or fails it
+// under CI=true.
+#define LUMIVOX_REQUIRE_TRACK_TOOLS() \
+  LUMIVOX_REQUIRE_OUTSIDE_TOOLS(::sim::HaveTrackTools(), "lame or python3-mutagen")
