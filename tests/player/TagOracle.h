@@ -4,10 +4,7 @@
 // LUMIVOX_REQUIRE_TRACK_TOOLS().
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>

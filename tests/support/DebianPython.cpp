@@ -4,6 +4,12 @@
 
 namespace sim {
 
+namespace {
+
+constexpr const char* kDebianPython = "/usr/bin/python3";
+
+}  // namespace
+
 std::string DebianPythonCommand(const std::string& script, const std::vector<std::string>& args) {
   std::string command = std::string(kDebianPython) + " -c " + ShellQuoted(script);
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);

@@ -9,8 +9,6 @@
 
 namespace sim {
 
-inline constexpr const char* kDebianPython = "/usr/bin/python3";
-
 // The shell command that runs the script with the arguments, each quoted.
 std::string DebianPythonCommand(const std::string& script, const std::vector<std::string>& args = {});
 // Runs the script with the arguments; its standard output, nothing when it
