@@ -13,7 +13,7 @@
 
 using TAsfGuid = std::array<std::uint8_t, 16>;
 
-// A GUID as the ASF specification writes it (D1-D2-D3-D4), in its on-disk
+// A GUID as the ASF format document writes it (D1-D2-D3-D4), in its on-disk
 // byte order: the first three fields little-endian, the last eight bytes as written.
 constexpr TAsfGuid MakeAsfGuid(std::uint32_t d1, std::uint16_t d2, std::uint16_t d3, std::uint64_t d4) {
   TAsfGuid guid{};

@@ -47,7 +47,7 @@ inline std::string StringDescriptor(const std::u16string& name, const std::u16st
   return Descriptor(name, 0, Wide(value));
 }
 
-struct AsfSpec {
+struct AsfLayout {
   std::uint16_t channels = 2;
   std::uint32_t sampleRate = 44100;
   std::uint32_t byteRate = 16000;
@@ -77,29 +77,29 @@ inline std::string StreamProperties(const TAsfGuid& type, std::uint16_t channels
   return Object(kAsfStreamProperties, body);
 }
 
-inline std::string MakeAsf(const AsfSpec& spec) {
-  std::vector<std::string> objects = {FileProperties(spec.maxBitRate),
-                                      StreamProperties(kAsfAudioMedia, spec.channels, spec.sampleRate,
-                                                       spec.byteRate)};
-  if (spec.content) {
+inline std::string MakeAsf(const AsfLayout& layout) {
+  std::vector<std::string> objects = {FileProperties(layout.maxBitRate),
+                                      StreamProperties(kAsfAudioMedia, layout.channels, layout.sampleRate,
+                                                       layout.byteRate)};
+  if (layout.content) {
     std::string lengths;
     std::string strings;
-    for (const std::u16string& text : *spec.content) {
+    for (const std::u16string& text : *layout.content) {
       lengths += Le(Wide(text).size(), 2);
       strings += Wide(text);
     }
     objects.push_back(Object(kAsfContentDescription, lengths + strings));
   }
-  if (spec.descriptors) {
-    std::string body = Le(spec.descriptors->size(), 2);
-    for (const std::string& descriptor : *spec.descriptors) body += descriptor;
+  if (layout.descriptors) {
+    std::string body = Le(layout.descriptors->size(), 2);
+    for (const std::string& descriptor : *layout.descriptors) body += descriptor;
     objects.push_back(Object(kAsfExtendedContentDescription, body));
   }
-  objects.insert(objects.end(), spec.extraObjects.begin(), spec.extraObjects.end());
+  objects.insert(objects.end(), layout.extraObjects.begin(), layout.extraObjects.end());
   std::string all;
   for (const std::string& object : objects) all += object;
   std::string header = GuidBytes(kAsfHeaderObject) + Le(30 + all.size(), 8) + Le(objects.size(), 4) + "\x01\x02" + all;
-  const std::string data = Object(kDataObject, std::string(16, '\x11') + Le(1, 8) + "\x01\x01" + spec.audio);
+  const std::string data = Object(kDataObject, std::string(16, '\x11') + Le(1, 8) + "\x01\x01" + layout.audio);
   header.replace(30 + 40, 8, Le(header.size() + data.size(), 8));
   return header + data;
 }

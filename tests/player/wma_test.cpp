@@ -10,7 +10,7 @@
 
 namespace {
 
-using asftest::AsfSpec;
+using asftest::AsfLayout;
 using asftest::MakeAsf;
 using asftest::StringDescriptor;
 using tagtest::TagFolder;
@@ -99,7 +99,7 @@ TEST(WMAfile, SaveIsReadBackByMutagen) {
 // Whether a stream's properties allow a save.
 TEST(WMAfile, SavesOnlyStreamsWithinTheBounds) {
   struct Case {
-    AsfSpec spec;
+    AsfLayout layout;
     bool saves;
   };
   const Case cases[] = {
@@ -116,12 +116,12 @@ TEST(WMAfile, SavesOnlyStreamsWithinTheBounds) {
   };
   TagFolder folder;
   for (const Case& c : cases) {
-    const std::string bytes = MakeAsf(c.spec);
+    const std::string bytes = MakeAsf(c.layout);
     sim::WriteHostFile(folder.host("s.wma"), bytes);
     TWMAfile wma;
     ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("s.wma")));
     wma.Title = u"T";
-    EXPECT_EQ(wma.SaveToFile(TagFolder::win("s.wma")), c.saves) << c.spec.channels << " " << c.spec.sampleRate;
+    EXPECT_EQ(wma.SaveToFile(TagFolder::win("s.wma")), c.saves) << c.layout.channels << " " << c.layout.sampleRate;
     EXPECT_EQ(wma.FileName().empty(), !c.saves);
     if (!c.saves) {
       EXPECT_EQ(sim::ReadHostFile(folder.host("s.wma")), bytes);
