@@ -127,10 +127,7 @@ TEST_F(ShortNameLookupTest, NamesGivenByAnotherProcessAreFound) {
   }
 }
 
-// The same fixture, by a name the ThreadSanitizer run picks.
-class ShortNameLookupThreads : public ShortNameLookupTest {};
-
-TEST_F(ShortNameLookupThreads, ManyThreadsFindEveryTrackWhileSiblingsComeAndGo) {
+TEST_F(ShortNameLookupTest, ManyThreadsFindEveryTrackWhileSiblingsComeAndGo) {
   constexpr int kReaders = 8;
   constexpr int kChanges = 6;
   std::atomic<bool> done{false};
