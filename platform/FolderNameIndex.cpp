@@ -1,6 +1,5 @@
 #include "platform/FolderNameIndex.h"
 
-#include <algorithm>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -49,16 +48,14 @@ long long nowNanoseconds() {
   return nanoseconds(now.tv_sec, now.tv_nsec);
 }
 
-NameMap longNames(const std::vector<std::string>& sortedHostNames, int codePage) {
-  NameMap map;
-  for (const std::string& hostName : sortedHostNames) {
-    map.emplace(ansiname::upper(codepage::fromUtf8(hostName, codePage)), hostName);
-  }
-  return map;
+// Keeps the first host name byte-wise of those sharing a long name ignoring case.
+void addLongName(NameMap& map, std::string_view longName, const std::string& hostName) {
+  const auto [it, added] = map.try_emplace(ansiname::upper(longName), hostName);
+  if (!added && hostName < it->second) it->second = hostName;
 }
 
 // Stores a fresh index in place of the folder's, dropping the oldest folder when full.
-FolderIndex& replace(Indexes& all, const std::string& hostDir, FolderIndex index) {
+void replace(Indexes& all, const std::string& hostDir, FolderIndex index) {
   if (all.folders.size() >= kMaxFolders && all.folders.find(hostDir) == all.folders.end()) {
     auto oldest = all.folders.begin();
     for (auto it = all.folders.begin(); it != all.folders.end(); ++it) {
@@ -67,7 +64,7 @@ FolderIndex& replace(Indexes& all, const std::string& hostDir, FolderIndex index
     all.folders.erase(oldest);
   }
   index.age = ++all.reads;
-  return all.folders[hostDir] = std::move(index);
+  all.folders[hostDir] = std::move(index);
 }
 
 Answer find(const std::string& hostDir, const Stamp& stamp, std::string_view name, bool byShortName) {
@@ -108,7 +105,10 @@ Answer findShortName(const std::string& hostDir, const Stamp& stamp, std::string
 }
 
 void rememberNames(const std::string& hostDir, const Stamp& stamp, const std::vector<std::string>& hostNames) {
-  NameMap byLongName = longNames(hostNames, stamp.codePage);
+  NameMap byLongName;
+  for (const std::string& hostName : hostNames) {
+    addLongName(byLongName, codepage::fromUtf8(hostName, stamp.codePage), hostName);
+  }
   Indexes& all = indexes();
   const std::lock_guard lock(all.mutex);
   const auto it = all.folders.find(hostDir);
@@ -118,14 +118,15 @@ void rememberNames(const std::string& hostDir, const Stamp& stamp, const std::ve
 
 void rememberEntries(const std::string& hostDir, const Stamp& stamp,
                      const std::vector<shortnames::FolderEntry>& entries) {
-  std::vector<std::string> hostNames;
+  // The long names are in the code page of the listing.
+  if (codepage::active() != stamp.codePage) return;
+  NameMap byLongName;
   NameMap byShortName;
   for (const shortnames::FolderEntry& entry : entries) {
-    hostNames.push_back(entry.hostName);
+    addLongName(byLongName, entry.longName, entry.hostName);
+    // The first in listing order, as a scan of the listing finds it.
     if (!entry.shortName.empty()) byShortName.emplace(ansiname::upper(entry.shortName), entry.hostName);
   }
-  std::sort(hostNames.begin(), hostNames.end());
-  NameMap byLongName = longNames(hostNames, stamp.codePage);
   Indexes& all = indexes();
   const std::lock_guard lock(all.mutex);
   replace(all, hostDir, FolderIndex{stamp, std::move(byLongName), std::move(byShortName)});
