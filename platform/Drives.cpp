@@ -182,9 +182,7 @@ std::optional<std::string> findEntry(const std::string& hostDir, const std::stri
   const std::string hostName = codepage::toUtf8(name);
   struct stat info {};
   if (lstat(hostfolder::join(hostDir, hostName).c_str(), &info) == 0) return hostName;
-  for (const std::string& candidate : hostfolder::names(hostDir)) {
-    if (ansiname::equalsIgnoreCase(codepage::fromUtf8(candidate), name)) return candidate;
-  }
+  if (auto candidate = shortnames::findByLongName(hostDir, name, fatMount)) return candidate;
   return shortnames::findByShortName(hostDir, name, fatMount);
 }
 

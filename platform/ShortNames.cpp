@@ -9,6 +9,7 @@
 
 #include "platform/AnsiName.h"
 #include "platform/CodePage.h"
+#include "platform/FolderNameIndex.h"
 #include "platform/HostFolder.h"
 #include "platform/UniqueFd.h"
 
@@ -89,6 +90,8 @@ std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount
     auto entries = fatFolderEntries(hostDir);
     if (!entries.empty()) return entries;
   }
+  // Only a folder the volume does not name itself is indexed.
+  const auto stamp = fatMount ? std::nullopt : foldernameindex::settledStamp(hostDir);
   std::vector<FolderEntry> entries;
   bool missing = false;
   for (std::string& hostName : hostfolder::names(hostDir)) {
@@ -101,6 +104,7 @@ std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount
   }
   sortByLongName(entries);
   if (missing) assignMissing(hostDir, entries);
+  if (stamp) foldernameindex::rememberEntries(hostDir, *stamp, entries);
   return entries;
 }
 
@@ -117,10 +121,32 @@ std::string shortNameOf(const std::string& hostDir, const std::string& hostName,
   return longName;
 }
 
+std::optional<std::string> findByLongName(const std::string& hostDir, std::string_view name, bool fatMount) {
+  const auto stamp = fatMount ? std::nullopt : foldernameindex::settledStamp(hostDir);
+  if (stamp) {
+    auto answer = foldernameindex::findLongName(hostDir, *stamp, name);
+    if (answer.indexed) return std::move(answer.hostName);
+  }
+  const std::vector<std::string> hostNames = hostfolder::names(hostDir);
+  if (stamp) foldernameindex::rememberNames(hostDir, *stamp, hostNames);
+  for (const std::string& candidate : hostNames) {
+    if (ansiname::equalsIgnoreCase(codepage::fromUtf8(candidate), name)) return candidate;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> findByShortName(const std::string& hostDir, std::string_view shortName,
                                            bool fatMount) {
   // Only a FAT volume's own short names or our tail names can differ from the long name.
   if (!fatMount && shortName.find('~') == std::string_view::npos) return std::nullopt;
+  if (!fatMount) {
+    // A name the index lacks may have been given since by another process: only a hit is sure.
+    const auto stamp = foldernameindex::settledStamp(hostDir);
+    if (stamp) {
+      auto answer = foldernameindex::findShortName(hostDir, *stamp, shortName);
+      if (answer.hostName) return std::move(answer.hostName);
+    }
+  }
   for (const FolderEntry& entry : folderEntries(hostDir, fatMount)) {
     if (!entry.shortName.empty() && ansiname::equalsIgnoreCase(entry.shortName, shortName)) {
       return entry.hostName;

@@ -23,6 +23,8 @@ struct FolderEntry {
 std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount);
 // The short name of one entry (its own name when it fits 8.3).
 std::string shortNameOf(const std::string& hostDir, const std::string& hostName, bool fatMount);
+// The host name of the first entry (byte-wise) whose ANSI name equals the name ignoring case.
+std::optional<std::string> findByLongName(const std::string& hostDir, std::string_view name, bool fatMount);
 // The host name of the entry whose short name equals the name ignoring case.
 std::optional<std::string> findByShortName(const std::string& hostDir, std::string_view shortName,
                                            bool fatMount);

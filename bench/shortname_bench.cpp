@@ -1,0 +1,60 @@
+// Resolving every track of a 5000-track folder by its 8.3 name, as the song
+// database stores them: the path of each short name to a host path, and
+// whether each is a file. Reports files per second.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr int kTracks = 5000;
+const std::string kFolder = "F:\\MYMUSIC\\ZQ\\";
+
+// A player drive F: whose one folder holds the tracks, with their short names
+// (assigned by the first listing).
+class ShortNamePlayer {
+ public:
+  ShortNamePlayer() {
+    const auto folder = player_.root() / "MYMUSIC" / "ZQ";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < kTracks; ++i) {
+      std::ofstream(folder / ("Track " + std::to_string(i) + " of the bench.mp3")) << "x";
+    }
+    for (const auto& entry : platform::listDirectory(kFolder + "*.*")) shortPaths_.push_back(kFolder + entry.shortName);
+    if (shortPaths_.size() != kTracks) throw std::runtime_error("the tracks are not all listed");
+  }
+
+  const std::vector<std::string>& shortPaths() const { return shortPaths_; }
+
+ private:
+  bench::TempPlayer player_{'F', "lumivox-shortname-bench"};
+  std::vector<std::string> shortPaths_;
+};
+
+void BM_ToHostPathByShortName(benchmark::State& state) {
+  const ShortNamePlayer player;
+  for (auto _ : state) {
+    for (const std::string& path : player.shortPaths()) benchmark::DoNotOptimize(platform::toHostPath(path));
+  }
+  bench::ReportFilesPerSecond(state, kTracks);
+}
+BENCHMARK(BM_ToHostPathByShortName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_FileExistsByShortName(benchmark::State& state) {
+  const ShortNamePlayer player;
+  for (auto _ : state) {
+    for (const std::string& path : player.shortPaths()) {
+      if (!platform::fileExists(path)) state.SkipWithError("a track was not found by its short name");
+    }
+  }
+  bench::ReportFilesPerSecond(state, kTracks);
+}
+BENCHMARK(BM_FileExistsByShortName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
