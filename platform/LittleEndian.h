@@ -1,6 +1,6 @@
 #pragma once
-// Little-endian reads and writes of 16- and 32-bit values for the layer's
-// own binary formats (the player code has its own in player/ZqUtil.h).
+// Little-endian reads and writes of 16- and 32-bit values: the one
+// implementation behind the layer's binary formats and ZqUtil's ReadU16 family.
 #include <cstdint>
 
 namespace platform::le {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Drives.h"
+#include "platform/LittleEndian.h"
 #include "platform/UniqueFd.h"
 
 namespace platform {
@@ -35,10 +36,7 @@ std::string marker() {
   return text;
 }
 
-std::uint16_t readU16(const char* bytes) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) |
-                                    static_cast<unsigned char>(bytes[1]) << 8);
-}
+std::uint16_t readU16(const char* bytes) { return le::read16(reinterpret_cast<const std::uint8_t*>(bytes)); }
 
 ProductVersion versionAt(const char* block) {
   const char* parts = block + kPartsOffset;

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/LittleEndian.h"
 #include "platform/LocalTime.h"
 #include "platform/ProductVersion.h"
 #include "platform/WinError.h"
@@ -66,23 +67,10 @@ int CenteredStart(int formStart, int formExtent, int controlExtent) {
 
 }  // namespace
 
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void WriteU16(std::uint8_t* p, std::uint16_t value) {
-  p[0] = static_cast<std::uint8_t>(value);
-  p[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void WriteU32(std::uint8_t* p, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return platform::le::read16(p); }
+std::uint32_t ReadU32(const std::uint8_t* p) { return platform::le::read32(p); }
+void WriteU16(std::uint8_t* p, std::uint16_t value) { platform::le::write16(p, value); }
+void WriteU32(std::uint8_t* p, std::uint32_t value) { platform::le::write32(p, value); }
 
 bool IsLeadByte(std::uint8_t byte) { return (byte & 0x80) != 0; }
 
