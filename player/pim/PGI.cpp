@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/FileSystem.h"
 #include "player/ZqUtil.h"
 
 namespace {
@@ -74,39 +73,24 @@ bool TPgiFileIndex::ReadEntry(std::uint32_t entry, std::string& target) const {
 
 TPGI::TPGI(std::string rootPath, std::string fileName)
     : TPGI(std::move(rootPath), std::move(fileName), kNamesOnly) {
-  if (fileExists_) LoadImage(ReadFileImage(fileName_));
+  if (FileExists()) LoadImage(ReadFileImage(FileName()));
 }
 
 TPGI::TPGI(std::string rootPath, std::string fileName, TNamesOnly)
-    : rootPath_(std::move(rootPath)), fileName_(std::move(fileName)) {
-  fileExists_ = platform::fileExists(fileName_);
-}
+    : TCheckedPimFile(std::move(rootPath), std::move(fileName)) {}
 
 void TPGI::LoadImage(std::string image) {
-  fileSize_ = image.size();
-  valid_ = file_.Load(std::move(image), [](std::uint32_t count, std::uint64_t size) {
+  LoadChecked(std::move(image), [](std::uint32_t count, std::uint64_t size) {
     const std::uint64_t length = std::uint64_t{count} * pgi_entry::kSize;
     return checked_header::kSize + length <= size ? std::optional(length) : std::nullopt;
   });
 }
 
-void TPGI::InitEmpty() {
-  file_.Reset();
-  valid_ = true;
-}
-
-void TPGI::ReleaseImage() { file_.Release(); }
-
 bool TPGI::ReadEntry(std::uint32_t entry, std::string& target) const {
-  return file_.body().ReadEntry(entry, target);
+  return Body().ReadEntry(entry, target);
 }
 
 bool TPGI::Save(std::string image, std::uint32_t count) {
-  const std::uint64_t size = checked_header::kSize + std::uint64_t{count} * pgi_entry::kSize;
-  image.resize(size);
-  valid_ = true;
-  if (!file_.Save(fileName_, std::move(image), count)) return false;
-  fileExists_ = true;
-  fileSize_ = size;
-  return true;
+  image.resize(checked_header::kSize + std::uint64_t{count} * pgi_entry::kSize);
+  return SaveChecked(std::move(image), count);
 }

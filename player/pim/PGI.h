@@ -8,7 +8,7 @@
 #include <string>
 
 #include "player/CheckedFileHeader.h"
-#include "player/pim/CheckedImage.h"
+#include "player/pim/CheckedPimFile.h"
 #include "player/pim/FileBody.h"
 
 // Byte layout of one index entry; numbers little-endian.
@@ -86,44 +86,26 @@ class TPgiFileIndex : public TFileBody {
   bool ReadEntry(std::uint32_t entry, std::string& target) const;
 };
 
-class TPGI {
+class TPGI : public TCheckedPimFile<TPgiFileHeader, TPgiFileIndex> {
  public:
   // Records the names and, when the file exists, reads it whole and
   // validates it. A read error raises EInOutError.
   TPGI(std::string rootPath, std::string fileName);
   // Records the names and whether the file exists; reads nothing.
   TPGI(std::string rootPath, std::string fileName, TNamesOnly);
-  TPGI(const TPGI&) = delete;
-  TPGI& operator=(const TPGI&) = delete;
 
   // Takes a file image and validates it: the header's sums and a size that
   // holds the header's count of entries. Also the entry for in-memory input.
   void LoadImage(std::string image);
-  // A new header, an empty body; valid.
-  void InitEmpty();
-  void ReleaseImage();
 
-  bool IsValid() const { return valid_; }
-  bool FileExists() const { return fileExists_; }
-  std::uint64_t FileSize() const { return fileSize_; }
-  const std::string& FileName() const { return fileName_; }
   std::uint32_t EntrySize() const { return pgi_entry::kSize; }
-  std::uint32_t EntryCount() const { return file_.body().Count(); }
-  const TPgiFileHeader& Header() const { return file_.header(); }
+  std::uint32_t EntryCount() const { return Body().Count(); }
 
   bool ReadEntry(std::uint32_t entry, std::string& target) const;
   // Saves the image of 512 header bytes and count entries (resized to that
   // length): writes the header into it and saves the file with the previous
   // version kept as ".bak". False when the player's drive is gone.
   bool Save(std::string image, std::uint32_t count);
-
- private:
-  std::string rootPath_;
-  std::uint64_t fileSize_ = 0;
-  bool fileExists_ = false;
-  bool valid_ = false;
-  std::string fileName_;
-  TCheckedImage<TPgiFileHeader, TPgiFileIndex> file_;
 };
 
 class TVCARDPGI : public TPGI {

@@ -1,9 +1,7 @@
 #include "player/pim/PKG.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "platform/FileSystem.h"
 #include "player/ZqUtil.h"
 
 TContactRecordHeader TContactRecordHeader::ReadFrom(const std::uint8_t* record) {
@@ -34,37 +32,20 @@ std::array<std::uint8_t, contact_record::kHeaderSize> TContactRecordHeader::Byte
 
 TPKG::TPKG(std::string rootPath, std::string fileName)
     : TPKG(std::move(rootPath), std::move(fileName), kNamesOnly) {
-  if (fileExists_) LoadImage(ReadFileImage(fileName_));
+  if (FileExists()) LoadImage(ReadFileImage(FileName()));
 }
 
 TPKG::TPKG(std::string rootPath, std::string fileName, TNamesOnly)
-    : rootPath_(std::move(rootPath)), fileName_(std::move(fileName)) {
-  fileExists_ = platform::fileExists(fileName_);
-}
+    : TCheckedPimFile(std::move(rootPath), std::move(fileName)) {}
 
 void TPKG::LoadImage(std::string image) {
-  fileSize_ = image.size();
-  valid_ = file_.Load(std::move(image), [](std::uint32_t, std::uint64_t size) {
+  LoadChecked(std::move(image), [](std::uint32_t, std::uint64_t size) {
     return std::optional(size - checked_header::kSize);
   });
 }
 
-void TPKG::InitEmpty() {
-  file_.Reset();
-  valid_ = true;
-}
-
-void TPKG::ReleaseImage() { file_.Release(); }
-
 bool TPKG::ReadRecord(std::uint64_t start, std::uint64_t length, std::string& target) const {
-  return file_.body().Read(start, length, target);
+  return Body().Read(start, length, target);
 }
 
-bool TPKG::Save(std::string image, std::uint32_t count) {
-  const std::uint64_t size = std::max<std::uint64_t>(image.size(), checked_header::kSize);
-  valid_ = true;
-  if (!file_.Save(fileName_, std::move(image), count)) return false;
-  fileExists_ = true;
-  fileSize_ = size;
-  return true;
-}
+bool TPKG::Save(std::string image, std::uint32_t count) { return SaveChecked(std::move(image), count); }

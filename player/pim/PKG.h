@@ -8,7 +8,7 @@
 #include <string>
 
 #include "player/CheckedFileHeader.h"
-#include "player/pim/CheckedImage.h"
+#include "player/pim/CheckedPimFile.h"
 #include "player/pim/FileBody.h"
 
 // Byte layout of the 32-byte header that starts a contact record; each line
@@ -55,28 +55,19 @@ class TPkgFilePackages : public TFileBody {
   using TFileBody::TFileBody;
 };
 
-class TPKG {
+class TPKG : public TCheckedPimFile<TPkgFileHeader, TPkgFilePackages> {
  public:
   // Records the names and, when the file exists, reads it whole and
   // validates it. A read error raises EInOutError.
   TPKG(std::string rootPath, std::string fileName);
   // Records the names and whether the file exists; reads nothing.
   TPKG(std::string rootPath, std::string fileName, TNamesOnly);
-  TPKG(const TPKG&) = delete;
-  TPKG& operator=(const TPKG&) = delete;
 
   // Takes a file image and validates its sums; the body is every byte after
   // the header. Also the entry for in-memory input.
   void LoadImage(std::string image);
-  void InitEmpty();
-  void ReleaseImage();
 
-  bool IsValid() const { return valid_; }
-  bool FileExists() const { return fileExists_; }
-  std::uint64_t FileSize() const { return fileSize_; }
-  const std::string& FileName() const { return fileName_; }
-  std::uint32_t RecordCount() const { return file_.body().Count(); }
-  const TPkgFileHeader& Header() const { return file_.header(); }
+  std::uint32_t RecordCount() const { return Body().Count(); }
 
   // The bytes of a record by body offset and length; fails without copying
   // when they do not lie wholly inside the body.
@@ -85,14 +76,6 @@ class TPKG {
   // with the count into it and saves the file with the previous version kept
   // as ".bak". False when the player's drive is gone.
   bool Save(std::string image, std::uint32_t count);
-
- private:
-  std::string rootPath_;
-  std::string fileName_;
-  bool fileExists_ = false;
-  bool valid_ = false;
-  TCheckedImage<TPkgFileHeader, TPkgFilePackages> file_;
-  std::uint64_t fileSize_ = 0;
 };
 
 class TVCARDPKG : public TPKG {
