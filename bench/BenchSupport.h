@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "platform/Drives.h"
 
 namespace bench {

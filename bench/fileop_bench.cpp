@@ -16,7 +16,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/File.h"
 #include "platform/Messages.h"
-#include "player/FileOpThread.h"
+#include "player/workers/FileOpThread.h"
 
 namespace {
 

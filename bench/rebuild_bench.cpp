@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "player/ZqdbThread.h"
+#include "player/workers/ZqdbThread.h"
 #include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
 #include "player/tags/ID3v2.h"

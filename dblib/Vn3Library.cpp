@@ -11,9 +11,9 @@
 #include "dblib/TrackMetaData.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
-#include "player/RegistrySettings.h"
-#include "player/ZqUtil.h"
-#include "player/ZqdbThread.h"
+#include "player/pc/RegistrySettings.h"
+#include "player/files/ZqUtil.h"
+#include "player/workers/ZqdbThread.h"
 #include "player/db/SongTags.h"
 
 namespace {

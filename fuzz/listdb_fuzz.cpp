@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/Drives.h"
-#include "player/CheckedFileHeader.h"
-#include "player/ZqUtil.h"
+#include "player/files/CheckedFileHeader.h"
+#include "player/files/ZqUtil.h"
 #include "player/db/GrpMethod.h"
 #include "player/db/ZqGDb.h"
 #include "player/db/ZqLDB.h"

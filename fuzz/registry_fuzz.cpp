@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "platform/Registry.h"
 
 namespace reg = platform::registry;

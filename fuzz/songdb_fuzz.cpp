@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "player/CheckedFileHeader.h"
-#include "player/ZqUtil.h"
+#include "player/files/CheckedFileHeader.h"
+#include "player/files/ZqUtil.h"
 #include "player/db/WildcardMatch.h"
 #include "player/db/ZqGDb.h"
 #include "player/db/ZqLst.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "player/CheckedFileHeader.h"
-#include "player/ZqUtil.h"
+#include "player/files/CheckedFileHeader.h"
+#include "player/files/ZqUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Each helper gets its own heap copy of exactly the input, so a read past it is caught.

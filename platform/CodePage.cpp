@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 
 namespace platform::codepage {
 

@@ -17,11 +17,11 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 
-#include "platform/AnsiName.h"
+#include "platform/private/AnsiName.h"
 #include "platform/CodePage.h"
-#include "platform/HostFolder.h"
-#include "platform/UniqueFd.h"
-#include "platform/ShortNames.h"
+#include "platform/private/HostFolder.h"
+#include "platform/private/UniqueFd.h"
+#include "platform/private/ShortNames.h"
 #include "platform/WinError.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "platform/Drives.h"
-#include "platform/DosAttributes.h"
-#include "platform/HostFolder.h"
+#include "platform/private/DosAttributes.h"
+#include "platform/private/HostFolder.h"
 
 namespace platform {
 

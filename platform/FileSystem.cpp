@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AnsiName.h"
+#include "platform/private/AnsiName.h"
 #include "platform/CodePage.h"
-#include "platform/DosAttributes.h"
+#include "platform/private/DosAttributes.h"
 #include "platform/Drives.h"
 #include "platform/File.h"
-#include "platform/HostFolder.h"
-#include "platform/ShortNames.h"
+#include "platform/private/HostFolder.h"
+#include "platform/private/ShortNames.h"
 #include "platform/WinError.h"
 
 namespace platform {

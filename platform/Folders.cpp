@@ -6,7 +6,7 @@
 #include <link.h>
 #include <unistd.h>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "platform/Drives.h"
 
 namespace platform {

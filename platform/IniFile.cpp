@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/AsciiText.h"
-#include "platform/HostFiles.h"
+#include "platform/private/AsciiText.h"
+#include "platform/private/HostFiles.h"
 
 namespace platform {
 

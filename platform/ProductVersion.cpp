@@ -10,7 +10,7 @@
 
 #include "platform/Drives.h"
 #include "platform/LittleEndian.h"
-#include "platform/UniqueFd.h"
+#include "platform/private/UniqueFd.h"
 
 namespace platform {
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/AsciiText.h"
-#include "platform/Config.h"
-#include "platform/HostFiles.h"
-#include "platform/UniqueFd.h"
+#include "platform/private/AsciiText.h"
+#include "platform/private/Config.h"
+#include "platform/private/HostFiles.h"
+#include "platform/private/UniqueFd.h"
 
 namespace platform::registry {
 

@@ -1,6 +1,6 @@
 #include "platform/Resources.h"
 
-#include "platform/AsciiText.h"
+#include "platform/private/AsciiText.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/Exceptions.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "player/db/ZqGDb.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 TLDBFileHeader::TLDBFileHeader(const std::uint8_t* image) {
   std::copy_n(image, bytes_.size(), bytes_.begin());

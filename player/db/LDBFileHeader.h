@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "player/CheckedFileHeader.h"
+#include "player/files/CheckedFileHeader.h"
 
 namespace ldb_header {
 inline constexpr std::size_t kSize = checked_header::kSize;

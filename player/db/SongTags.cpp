@@ -5,7 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/CodePage.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "player/db/SongTags.h"
 
 std::string LddMusicRecText = "Recorded Songs";

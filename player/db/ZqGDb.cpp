@@ -7,8 +7,8 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
-#include "player/PlayerFile.h"
-#include "player/ZqUtil.h"
+#include "player/files/PlayerFile.h"
+#include "player/files/ZqUtil.h"
 #include "player/db/WildcardMatch.h"
 
 namespace {

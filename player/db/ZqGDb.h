@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "player/CheckedFileHeader.h"
+#include "player/files/CheckedFileHeader.h"
 
 // Song record field kinds.
 enum TGdbKind : int {

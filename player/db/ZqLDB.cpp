@@ -7,7 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
-#include "player/PlayerFile.h"
+#include "player/files/PlayerFile.h"
 
 namespace {
 

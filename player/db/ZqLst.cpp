@@ -3,8 +3,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "player/PlayerFile.h"
-#include "player/ZqUtil.h"
+#include "player/files/PlayerFile.h"
+#include "player/files/ZqUtil.h"
 
 namespace {
 

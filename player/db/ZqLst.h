@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "player/CheckedFileHeader.h"
+#include "player/files/CheckedFileHeader.h"
 
 class TZqLst {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "player/device/ZqDevManager.h"
 
 namespace {

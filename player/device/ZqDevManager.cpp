@@ -3,7 +3,7 @@
 #include "platform/Bmp.h"
 #include "platform/Folders.h"
 #include "platform/Resources.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 TZqDevSettings ZqDevSettings;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
-#include "player/RegistrySettings.h"
+#include "player/pc/RegistrySettings.h"
 #include "player/device/ZqDev.h"
 
 // Set by the application before the manager is made.

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "player/CheckedFileHeader.h"
-#include "player/PlayerFile.h"
+#include "player/files/CheckedFileHeader.h"
+#include "player/files/PlayerFile.h"
 
 template <class Header, class Body>
 class TCheckedImage {

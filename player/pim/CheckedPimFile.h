@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
-#include "player/CheckedFileHeader.h"
+#include "player/files/CheckedFileHeader.h"
 #include "player/pim/CheckedImage.h"
 #include "player/pim/FileBody.h"
 

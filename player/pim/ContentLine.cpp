@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 namespace {
 

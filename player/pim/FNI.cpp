@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
-#include "player/PlayerFile.h"
+#include "player/files/PlayerFile.h"
 #include "player/pim/ContentLine.h"
 #include "player/pim/FileBody.h"
 

@@ -1,6 +1,6 @@
 #include "player/pim/FileBody.h"
 
-#include "player/CheckedFileHeader.h"
+#include "player/files/CheckedFileHeader.h"
 #include "platform/Exceptions.h"
 #include "platform/File.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 namespace {
 

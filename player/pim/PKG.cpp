@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 
 TContactRecordHeader TContactRecordHeader::ReadFrom(const std::uint8_t* record) {
   using namespace contact_record;

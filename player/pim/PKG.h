@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/CheckedFileHeader.h"
+#include "player/files/CheckedFileHeader.h"
 #include "player/pim/CheckedPimFile.h"
 #include "player/pim/FileBody.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "player/pim/FileBody.h"
 #include "player/pim/TimeOp.h"
 

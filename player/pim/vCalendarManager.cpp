@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "player/pim/TimeOp.h"
 
 namespace {

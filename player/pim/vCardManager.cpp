@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "player/pim/ContentLine.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "player/device/DeviceProfile.h"
 #include "tests/dblib/Vn3DbLibrary.h"
-#include "tests/player/AsfFixture.h"
-#include "tests/player/OggFixture.h"
-#include "tests/player/TagOracle.h"
+#include "tests/player/tags/AsfFixture.h"
+#include "tests/player/tags/OggFixture.h"
+#include "tests/player/tags/TagOracle.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/SimPlayer.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "platform/Drives.h"
 #include "platform/ProductVersion.h"
 #include "platform/Registry.h"

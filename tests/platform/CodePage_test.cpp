@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

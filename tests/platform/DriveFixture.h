@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "platform/Drives.h"
 #include "tests/support/TempFolder.h"
 

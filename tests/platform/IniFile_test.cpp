@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HostFiles.h"
+#include "platform/private/HostFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

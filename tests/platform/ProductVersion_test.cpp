@@ -4,9 +4,9 @@
 
 #include <stdlib.h>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "platform/Drives.h"
-#include "platform/HostFiles.h"
+#include "platform/private/HostFiles.h"
 #include "tests/support/TempFolder.h"
 
 LUMIVOX_EMBED_PRODUCT_VERSION(2, 0, 16, 0);

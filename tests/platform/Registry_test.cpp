@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "platform/Config.h"
-#include "platform/HostFiles.h"
+#include "platform/private/Config.h"
+#include "platform/private/HostFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

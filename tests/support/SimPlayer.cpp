@@ -7,9 +7,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/Config.h"
+#include "platform/private/Config.h"
 #include "platform/Drives.h"
-#include "player/ZqUtil.h"
+#include "player/files/ZqUtil.h"
 #include "tests/support/DebianPython.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/TempFolder.h"
