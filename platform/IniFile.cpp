@@ -61,6 +61,7 @@ std::optional<int> parseInteger(std::string_view text) {
 IniFile::IniFile(std::string hostPath) : hostPath_(std::move(hostPath)) {
   const auto text = hostfiles::readAll(hostPath_);
   if (!text) return;
+  loaded_ = true;
   Section* current = nullptr;
   for (const std::string_view raw : splitLines(*text)) {
     const std::string_view line = ascii::trim(raw);

@@ -12,6 +12,8 @@ class IniFile {
   explicit IniFile(std::string hostPath);
 
   const std::string& hostPath() const { return hostPath_; }
+  // True when the file was there and could be read (an empty file too).
+  bool loaded() const { return loaded_; }
 
   std::string readString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
@@ -42,6 +44,7 @@ class IniFile {
   Section* findSection(const std::string& name);
 
   std::string hostPath_;
+  bool loaded_ = false;
   std::vector<Section> sections_;
 };
 

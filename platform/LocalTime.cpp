@@ -2,6 +2,9 @@
 
 #include <time.h>
 
+#include <cstdio>
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -25,6 +28,25 @@ SystemTime now(BrokenDown breakDown) {
   return time;
 }
 
+struct tm localFields(time_t when) {
+  struct tm fields {};
+  ::localtime_r(&when, &fields);
+  return fields;
+}
+
+// The zone's offset east of UTC in seconds while daylight saving is in force,
+// looked for over the year from `from` on: the C library names the daylight
+// shift nowhere else. Half-day steps find every daylight period a real zone has.
+std::optional<long> daylightOffset(time_t from) {
+  constexpr time_t kStep = 12 * 3600;
+  constexpr time_t kYear = 366 * 24 * 3600;
+  for (time_t when = from; when - from <= kYear; when += kStep) {
+    const struct tm fields = localFields(when);
+    if (fields.tm_isdst > 0) return fields.tm_gmtoff;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // localtime_r applies the zone's daylight saving, as GetLocalTime does.
@@ -39,6 +61,32 @@ int timeZoneBiasMinutes() {
   // `timezone` is the standard-time offset in seconds west of UTC: Windows' bias.
   ::tzset();
   return static_cast<int>(::timezone / 60);
+}
+
+TimeZoneInformation timeZoneInformation() {
+  TimeZoneInformation information;
+  information.bias = timeZoneBiasMinutes();
+  if (::daylight == 0) return information;
+  const time_t current = ::time(nullptr);
+  const std::optional<long> offset = daylightOffset(current);
+  if (!offset) return information;
+  // The standard offset east of UTC is -timezone, so the shift is their difference.
+  information.daylightBias = -static_cast<int>((*offset + ::timezone) / 60);
+  information.state =
+      localFields(current).tm_isdst > 0 ? TimeZoneState::Daylight : TimeZoneState::Standard;
+  return information;
+}
+
+std::string shortDateText(const SystemTime& time) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d", time.year, time.month, time.day);
+  return text;
+}
+
+std::string longTimeText(const SystemTime& time) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+  return text;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Local time and the time zone as Windows reads them: the zone is the
 // process's own (TZ) and its bias is the base bias, without daylight saving.
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -20,5 +21,29 @@ SystemTime localTime();
 SystemTime utcTime();
 // Minutes to add to local time to get UTC (UTC+9 gives -540), daylight saving ignored.
 int timeZoneBiasMinutes();
+
+// Which of the zone's biases is in force now (GetTimeZoneInformation's result).
+enum class TimeZoneState {
+  NoDaylightSaving = 0,  // the zone never leaves standard time
+  Standard = 1,
+  Daylight = 2,
+};
+
+// GetTimeZoneInformation: UTC = local time + bias + the bias of the state in
+// force. The zone's standard time is its base, so standardBias is always 0;
+// daylightBias is minus the daylight shift (an hour ahead gives -60), and 0
+// in a zone without daylight saving.
+struct TimeZoneInformation {
+  int bias = 0;  // timeZoneBiasMinutes()
+  int standardBias = 0;
+  int daylightBias = 0;
+  TimeZoneState state = TimeZoneState::NoDaylightSaving;
+};
+TimeZoneInformation timeZoneInformation();
+
+// The time as the system's short date format writes it: "yyyy/MM/dd".
+std::string shortDateText(const SystemTime& time);
+// The time as the system's long time format writes it: "HH:mm:ss".
+std::string longTimeText(const SystemTime& time);
 
 }  // namespace platform

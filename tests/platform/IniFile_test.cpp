@@ -54,11 +54,13 @@ TEST(IniFile, ReadsIntegersAsTheClassLibraryDoes) {
   EXPECT_EQ(ini.readInteger("Main", "Missing", 7), 7);
 }
 
-TEST(IniFile, MissingFileIsEmpty) {
+TEST(IniFile, MissingFileIsEmptyAndNotLoaded) {
   TempFolder dir;
   const IniFile ini(dir.file("none.ini"));
+  EXPECT_FALSE(ini.loaded());
   EXPECT_TRUE(ini.sections().empty());
   EXPECT_EQ(ini.readString("a", "b", "d"), "d");
+  EXPECT_TRUE(IniFile(dir.write("empty.ini", "")).loaded());
 }
 
 TEST(IniFile, WritesKeepCaseAndSurviveSaving) {

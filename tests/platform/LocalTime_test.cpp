@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <string>
+
 namespace {
 
 void useZone(const char* zone) {
@@ -52,6 +54,52 @@ TEST(LocalTime, LocalTimeIsUtcShiftedByTheZone) {
     EXPECT_GE(t.milliseconds, 0);
     EXPECT_LE(t.milliseconds, 999);
     EXPECT_GE(t.year, 2024);
+  }
+}
+
+// A zone three hours behind UTC whose daylight saving, 90 minutes ahead, lasts
+// 30 days far from today: standard time now.
+std::string zoneInStandardTimeNow() {
+  const time_t now = ::time(nullptr);
+  struct tm today {};
+  ::gmtime_r(&now, &today);
+  const int day = today.tm_yday + 1;  // "Jn" counts 1 to 365
+  const int start = day + 180 <= 365 ? day + 150 : day - 180;
+  return "CCC3DDD1:30,J" + std::to_string(start) + "/0,J" + std::to_string(start + 30) + "/0";
+}
+
+TEST(LocalTime, TimeZoneInformationAsWindowsGivesIt) {
+  using platform::TimeZoneState;
+  struct Case {
+    std::string zone;
+    int bias;
+    int daylightBias;
+    TimeZoneState state;
+  };
+  for (const Case& c : {Case{"XXX-8", -480, 0, TimeZoneState::NoDaylightSaving},
+                        Case{"IST-5:30", -330, 0, TimeZoneState::NoDaylightSaving},
+                        Case{"UTC", 0, 0, TimeZoneState::NoDaylightSaving},
+                        Case{"AAA5BBB,J1/0,J365/25", 300, -60, TimeZoneState::Daylight},
+                        Case{zoneInStandardTimeNow(), 180, -90, TimeZoneState::Standard}}) {
+    useZone(c.zone.c_str());
+    const platform::TimeZoneInformation information = platform::timeZoneInformation();
+    EXPECT_EQ(information.bias, c.bias) << c.zone;
+    EXPECT_EQ(information.standardBias, 0) << c.zone;
+    EXPECT_EQ(information.daylightBias, c.daylightBias) << c.zone;
+    EXPECT_EQ(information.state, c.state) << c.zone;
+  }
+}
+
+TEST(LocalTime, ShortDateAndLongTimeTexts) {
+  struct Case {
+    platform::SystemTime time;  // year, month, day of the week, day, hour, minute, second
+    const char* date;
+    const char* clock;
+  };
+  for (const Case& c : {Case{{2003, 10, 4, 2, 15, 20, 3}, "2003/10/02", "15:20:03"},
+                        Case{{987, 1, 0, 5, 7, 8, 9}, "0987/01/05", "07:08:09"}}) {
+    EXPECT_EQ(platform::shortDateText(c.time), c.date);
+    EXPECT_EQ(platform::longTimeText(c.time), c.clock);
   }
 }
 
