@@ -7,8 +7,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "outlookexport/standin/ablink/AddressBookFile.h"
 #include "platform/private/Config.h"
 #include "platform/Drives.h"
+#include "platform/Registry.h"
 #include "player/files/ZqUtil.h"
 #include "tests/support/DebianPython.h"
 #include "tests/support/OutsideTools.h"
@@ -255,6 +257,17 @@ void Machine::setCodePage(int codePage) {
   codePage_ = codePage;
   writeConfig();
   Rescan();
+}
+
+std::string Machine::setAddressBook(const std::string& dataFileText) {
+  const std::string path = dir_ + "/addressbook.ini";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << dataFileText;
+  namespace registry = platform::registry;
+  if (registry::writeString(registry::Hive::CurrentUser, ablink::kRegistryKey, ablink::kRegistryValue, path) !=
+      platform::kErrorSuccess) {
+    throw std::runtime_error("cannot name the address book in the registry");
+  }
+  return path;
 }
 
 void Machine::writeConfig() const {

@@ -95,6 +95,10 @@ class Machine {
   void unplug(char letter);
   void plugIn(char letter);
   void setCodePage(int codePage);
+  // The address book that the address-book library stand-in serves: the data
+  // file text (UTF-8; outlookexport/standin/ablink/AddressBookFile.h) written
+  // into the machine's folder and named in the registry. Returns its host path.
+  std::string setAddressBook(const std::string& dataFileText);
 
  private:
   struct DriveEntry {
