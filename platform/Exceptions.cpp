@@ -8,4 +8,7 @@ EAssertionFailed::EAssertionFailed(const std::string& message, const char* file,
 EInOutError::EInOutError(const std::string& message, ErrorCode code)
     : Exception(message), code_(code) {}
 
+EOleSysError::EOleSysError(const std::string& message, std::int32_t errorCode)
+    : Exception(message), errorCode_(errorCode) {}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The exception classes of the class library the system was written against.
 // Their texts are what the user or a log sees, so callers build them with care.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,16 @@ class EInOutError : public Exception {
 
  private:
   ErrorCode code_;
+};
+
+// A failed COM call: the text of the failure and its HRESULT.
+class EOleSysError : public Exception {
+ public:
+  EOleSysError(const std::string& message, std::int32_t errorCode);
+  std::int32_t errorCode() const { return errorCode_; }
+
+ private:
+  std::int32_t errorCode_;
 };
 
 }  // namespace platform

@@ -48,6 +48,12 @@ std::string sharedLibraryOf(const void* address) {
   return error ? std::string(object->l_name) : canonical.string();
 }
 
+// The shared library holding the code at the address, else the executable.
+std::string programAt(const void* address) {
+  std::string program = sharedLibraryOf(address);
+  return program.empty() ? executablePath() : program;
+}
+
 std::string hostCurrentFolder() {
   std::error_code error;
   const auto folder = std::filesystem::current_path(error);
@@ -61,10 +67,10 @@ std::string windowsFolder() { return asWindowsFolder(windowsHostFolder()); }
 std::string systemFolder() { return asWindowsFolder(createdFolder(windowsHostFolder() + "/system32")); }
 
 __attribute__((noinline)) std::string programFolder() {
-  std::string program = sharedLibraryOf(__builtin_return_address(0));
-  if (program.empty()) program = executablePath();
-  return asWindowsFolder(std::filesystem::path(program).parent_path().string());
+  return asWindowsFolder(std::filesystem::path(programAt(__builtin_return_address(0))).parent_path().string());
 }
+
+__attribute__((noinline)) std::string programHostPath() { return programAt(__builtin_return_address(0)); }
 
 std::string currentFolder() { return toWindowsPath(hostCurrentFolder()).value_or(std::string()); }
 

@@ -12,6 +12,9 @@ std::string systemFolder();
 // The folder of the running executable, or of the shared library holding the
 // calling code when it runs inside one.
 std::string programFolder();
+// The host path of the executable, or of the shared library holding the
+// calling code when it runs inside one (a server registers this path).
+std::string programHostPath();
 // GetCurrentDirectoryA: the current folder as a Windows path, ending in "\"
 // only at a drive root; empty when no drive holds it.
 std::string currentFolder();

@@ -24,6 +24,16 @@ Windows& windows() {
   return instance;
 }
 
+struct PumpSlot {
+  std::mutex mutex;
+  MessagePump pump;
+};
+
+PumpSlot& pumpSlot() {
+  static PumpSlot slot;
+  return slot;
+}
+
 }  // namespace
 
 bool postMessage(WindowHandle window, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -49,6 +59,23 @@ WindowRegistration::~WindowRegistration() {
   Windows& all = windows();
   const std::lock_guard lock(all.mutex);
   all.receivers.erase(handle_);
+}
+
+void pumpMessages() {
+  MessagePump pump;
+  {
+    PumpSlot& slot = pumpSlot();
+    const std::lock_guard lock(slot.mutex);
+    pump = slot.pump;
+  }
+  // Run outside the lock: the messages may pump again or swap the pump.
+  if (pump) pump();
+}
+
+MessagePump setMessagePump(MessagePump pump) {
+  PumpSlot& slot = pumpSlot();
+  const std::lock_guard lock(slot.mutex);
+  return std::exchange(slot.pump, std::move(pump));
 }
 
 }  // namespace platform

@@ -48,4 +48,14 @@ class WindowRegistration {
   WindowHandle handle_;
 };
 
+// Lets the pending messages of the calling thread's windows run (the class
+// library's ProcessMessages): long work on the GUI thread calls it now and
+// then so that the window stays alive and a Cancel click gets through. The
+// application installs its event loop's pump; by default it does nothing.
+void pumpMessages();
+// Installs the pump for the whole process and returns the one it replaces;
+// an empty one brings back the default.
+using MessagePump = std::function<void()>;
+MessagePump setMessagePump(MessagePump pump);
+
 }  // namespace platform
