@@ -1,6 +1,7 @@
 // Reads the ID3v2 and ID3v1 tags of 2000 tagged MP3 files, with our readers
-// and with TagLib, and reports files per second for both. The files are made
-// once, in $TMPDIR/lumivox-id3-bench, and kept for later runs.
+// and with TagLib, and reports files per second for both; then edits the
+// genre of every file as the tag editor does (read, keep, write in place). The
+// files are made once, in $TMPDIR/lumivox-id3-bench, and kept for later runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "bench/BenchSupport.h"
 #include "player/tags/ID3v1.h"
 #include "player/tags/ID3v2.h"
+#include "player/tags/TagUpdate.h"
 
 namespace {
 
@@ -108,5 +110,19 @@ void BM_TagLib(benchmark::State& state) {
   bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_TagLib)->Unit(benchmark::kMillisecond);
+
+// The genre every file already has: the files stay as they were made.
+void BM_OurGenreEdit(benchmark::State& state) {
+  const Corpus& corpus = TheCorpus();
+  TID3v2 v2;
+  TID3v1 v1;
+  for (auto _ : state) {
+    for (const std::string& path : corpus.winPaths) {
+      if (!UpdateMpegFileTags(v2, v1, path, TTagEdits{.Genre = "Rock"})) std::abort();
+    }
+  }
+  bench::ReportFilesPerSecond(state, kFiles);
+}
+BENCHMARK(BM_OurGenreEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace

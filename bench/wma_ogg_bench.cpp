@@ -1,7 +1,8 @@
 // Reads the tags of 500 WMA and 500 Ogg Vorbis files, with our readers (the
-// Ogg one through OggDll) and with TagLib, and reports files per second. The
-// files are made once, in $TMPDIR/lumivox-wma-ogg-bench, and kept for later
-// runs; the Ogg audio comes from sox and oggenc.
+// Ogg one through OggDll) and with TagLib, and reports files per second; then
+// edits the genre of every Ogg file through OggDll. The files are made once,
+// in $TMPDIR/lumivox-wma-ogg-bench, and kept for later runs; the Ogg audio
+// comes from sox and oggenc.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/FileSystem.h"
 #include "player/tags/AsfHeader.h"
 #include "player/tags/CommentEditor.h"
+#include "player/tags/TagUpdate.h"
 #include "player/tags/WMAfile.h"
 
 namespace {
@@ -178,5 +180,19 @@ void BM_OggTagLib(benchmark::State& state) {
   bench::ReportFilesPerSecond(state, kFiles);
 }
 BENCHMARK(BM_OggTagLib)->Unit(benchmark::kMillisecond);
+
+// The genre every file already has, as the tag editor writes it (read, keep,
+// rebuild the headers): the files stay as they were made.
+void BM_OggGenreEdit(benchmark::State& state) {
+  const Corpus& corpus = TheCorpus();
+  TCommentEditor editor(LUMIVOX_OGGDLL);
+  for (auto _ : state) {
+    for (const std::string& path : corpus.oggWin) {
+      if (!UpdateFileTags(editor, path, TTagEdits{.Genre = "Rock"})) std::abort();
+    }
+  }
+  bench::ReportFilesPerSecond(state, kFiles);
+}
+BENCHMARK(BM_OggGenreEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
