@@ -234,13 +234,16 @@ std::string ContentAsUtf16(std::string_view content, std::size_t head, std::size
   return out + std::string(rest);
 }
 
-// A v2.4 frame's content in an encoding ID3v2.3 knows: text frames, lyrics
-// and picture descriptions are converted; other frames stay as they are.
+// A v2.4 frame's content in an encoding ID3v2.3 knows: text frames, comments,
+// lyrics, link and picture descriptions are converted; other frames stay as
+// they are.
 std::string InV23Encoding(std::string_view id, std::string_view content) {
   constexpr std::size_t kAll = std::string_view::npos;
   constexpr std::size_t kLanguageSize = 3;
   if (id.front() == 'T') return ContentAsUtf16(content, 0, kAll);
-  if (id == "USLT") return ContentAsUtf16(content, kLanguageSize, kAll);
+  if (id == "COMM" || id == "USLT") return ContentAsUtf16(content, kLanguageSize, kAll);
+  // The address after the description is ISO-8859-1 in every version.
+  if (id == "WXXX") return ContentAsUtf16(content, 0, 1);
   if (id == "APIC") {
     // The MIME type (ISO-8859-1) and the picture type precede the description.
     const std::size_t mimeEnd = content.find('\0', 1);
@@ -442,6 +445,14 @@ std::string EncodeCommentContent(std::string_view comment) {
 
 std::string EncodeLinkContent(std::string_view link) {
   return std::string(2, '\0') + platform::codepage::cut(link, kMaxValueBytes);
+}
+
+std::string MakeV23Header(std::uint32_t bodySize) {
+  std::string header(kHeaderSize, '\0');
+  header.replace(0, kMarker.size(), kMarker);
+  header[kVersionOffset] = 3;
+  WriteSyncsafe(reinterpret_cast<std::uint8_t*>(header.data()) + kSizeOffset, bodySize);
+  return header;
 }
 
 std::string MakeV23Frame(std::string_view id, std::string_view content, std::uint16_t flags) {

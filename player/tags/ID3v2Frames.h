@@ -73,6 +73,9 @@ std::string EncodeTextContent(std::string_view text);
 std::string EncodeCommentContent(std::string_view comment);
 std::string EncodeLinkContent(std::string_view link);
 
+// The header of an ID3v2.3 tag whose frames and padding take bodySize bytes
+// (at most kMaxSyncsafe).
+std::string MakeV23Header(std::uint32_t bodySize);
 // One ID3v2.3 frame with a 10-byte header.
 std::string MakeV23Frame(std::string_view id, std::string_view content, std::uint16_t flags = 0);
 // The frame as an ID3v2.3 frame, for a writer that keeps what it does not
