@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/File.h"
@@ -46,17 +47,6 @@ std::optional<std::size_t> IndexOf(std::string_view id, std::uint8_t version) {
   return std::nullopt;
 }
 
-// The ID3v2.3 frames whose values the writer replaces: its own twelve and the
-// recording time, whose year the written year frame supersedes.
-bool IsReplacedFrame(std::string_view v23Frame) {
-  const std::string_view id = v23Frame.substr(0, 4);
-  if (id == kFrameIds[kYear2].v23) return true;
-  for (std::size_t i = 0; i < kWrittenFrames; ++i) {
-    if (kFrameIds[i].v23 == id) return true;
-  }
-  return false;
-}
-
 using FrameValues = std::array<std::string, kFrameCount>;
 
 FrameValues ReadFrameValues(std::string_view tag, const TagHeader& header) {
@@ -79,14 +69,58 @@ std::string TextWithFallback(const FrameValues& values, std::size_t main, std::s
 
 std::string TrackPart(const std::string& text) { return text.substr(0, text.find('/')); }
 
-// The old tag's frames that the writer does not write, as ID3v2.3 frames.
-std::string KeptFrames(std::string_view oldTag, const TagHeader& header) {
-  std::string kept;
+// The old tag's frames as ID3v2.3 frames, but the recording time, whose year
+// the written year frame supersedes.
+std::vector<std::string> CarriedFrames(std::string_view oldTag, const TagHeader& header) {
+  std::vector<std::string> carried;
   id3v2::ScanFrames(oldTag, header, [&](const RawFrame& frame) {
-    const auto converted = id3v2::ConvertToV23(frame, header);
-    if (converted && !IsReplacedFrame(*converted)) kept += *converted;
+    auto converted = id3v2::ConvertToV23(frame, header);
+    if (converted && converted->substr(0, 4) != kFrameIds[kYear2].v23) {
+      carried.push_back(std::move(*converted));
+    }
   });
-  return kept;
+  return carried;
+}
+
+// The index of the own field an ID3v2.3 frame holds.
+std::optional<std::size_t> OwnFieldOf(std::string_view v23Frame) {
+  const auto index = IndexOf(v23Frame.substr(0, 4), kWrittenVersion);
+  return index && *index < kWrittenFrames ? index : std::nullopt;
+}
+
+// The own fields as text, in frame table order (the track as the writer
+// writes it).
+using OwnFields = std::array<std::string, kWrittenFrames>;
+OwnFields FieldsOf(const TID3v2& tag) {
+  return {tag.Title(),    tag.Artist(),    tag.Album(),     TrackNumberText(tag.Track()),
+          tag.Year(),     tag.Genre(),     tag.Comment(),   tag.Composer(),
+          tag.Encoder(),  tag.Copyright(), tag.Language(),  tag.Link()};
+}
+
+// A v2.3 tag holding the frames, padded with zeros to total bytes; empty when
+// its size does not fit the header.
+std::string V23Tag(std::string_view frames, std::uint64_t total) {
+  if (total < id3v2::kHeaderSize + frames.size() || total - id3v2::kHeaderSize > id3v2::kMaxSyncsafe) {
+    return {};
+  }
+  std::string tag = id3v2::MakeV23Header(static_cast<std::uint32_t>(total - id3v2::kHeaderSize));
+  tag += frames;
+  tag.resize(static_cast<std::size_t>(total), '\0');
+  return tag;
+}
+
+// An own field's frame content as the writer writes it; empty for an empty
+// comment or link.
+std::string OwnFrameContent(std::size_t field, const std::string& value) {
+  if (field == kComment) return value.empty() ? std::string{} : id3v2::EncodeCommentContent(value);
+  if (field == kLink) return value.empty() ? std::string{} : id3v2::EncodeLinkContent(value);
+  return id3v2::EncodeTextContent(value);
+}
+
+std::string Joined(const std::vector<std::string>& frames) {
+  std::string joined;
+  for (const std::string& frame : frames) joined += frame;
+  return joined;
 }
 
 }  // namespace
@@ -151,40 +185,37 @@ bool TID3v2::ReadFromFile(const std::string& fileName) {
   return true;
 }
 
+// An own field keeps the old tag's frames when they read back as its value,
+// so a field nobody touched stays byte for byte: text the code page cannot
+// hold (Japanese under 1252), a track "3/12", a genre "(17)". The rest are
+// written from their values; so is a year whose only source was a v2.4
+// recording time, which a v2.3 tag cannot hold.
 std::string TID3v2::BuildTag(std::string_view oldTag, std::uint64_t oldFileSize,
                              bool& inPlace) const {
   const TagHeader old = id3v2::ParseHeader(oldTag, oldFileSize);
-  const std::array<std::string, kWrittenFrames> contents = {
-      id3v2::EncodeTextContent(title_),
-      id3v2::EncodeTextContent(artist_),
-      id3v2::EncodeTextContent(album_),
-      id3v2::EncodeTextContent(TrackNumberText(track_)),
-      id3v2::EncodeTextContent(year_),
-      id3v2::EncodeTextContent(genre_),
-      comment_.empty() ? std::string{} : id3v2::EncodeCommentContent(comment_),
-      id3v2::EncodeTextContent(composer_),
-      id3v2::EncodeTextContent(encoder_),
-      id3v2::EncodeTextContent(copyright_),
-      id3v2::EncodeTextContent(language_),
-      link_.empty() ? std::string{} : id3v2::EncodeLinkContent(link_),
-  };
-  std::string tag(id3v2::kHeaderSize, '\0');
+  const std::vector<std::string> carried = CarriedFrames(oldTag, old);
+  const std::string carriedFrames = Joined(carried);
+  const std::string carriedTag = V23Tag(carriedFrames, id3v2::kHeaderSize + carriedFrames.size());
+  if (carriedTag.empty()) return {};
+  TID3v2 carriedReading;
+  carriedReading.ReadFromMemory(carriedTag);
+  const OwnFields values = FieldsOf(*this);
+  const OwnFields carriedValues = FieldsOf(carriedReading);
+  std::string frames;
   for (std::size_t i = 0; i < kWrittenFrames; ++i) {
+    if (values[i] == carriedValues[i]) continue;
     // A text frame holding only its encoding byte has no value: not written.
-    if (contents[i].size() > 1) tag += id3v2::MakeV23Frame(kFrameIds[i].v23, contents[i]);
+    const std::string content = OwnFrameContent(i, values[i]);
+    if (content.size() > 1) frames += id3v2::MakeV23Frame(kFrameIds[i].v23, content);
   }
-  tag += KeptFrames(oldTag, old);
-  const std::uint64_t needed = tag.size();
+  for (const std::string& frame : carried) {
+    const auto field = OwnFieldOf(frame);
+    if (!field || values[*field] == carriedValues[*field]) frames += frame;
+  }
+  const std::uint64_t needed = id3v2::kHeaderSize + frames.size();
   inPlace = old.hasMarker && old.tagSize >= needed &&
             old.tagSize <= std::max(kMinimumTagSize, needed);
-  const std::uint64_t total = inPlace ? old.tagSize : std::max(kMinimumTagSize, needed);
-  if (total - id3v2::kHeaderSize > id3v2::kMaxSyncsafe) return {};
-  tag.resize(static_cast<std::size_t>(total), '\0');
-  std::copy_n("ID3", 3, tag.begin());
-  tag[3] = static_cast<char>(kWrittenVersion);
-  id3v2::WriteSyncsafe(reinterpret_cast<std::uint8_t*>(tag.data()) + 6,
-                       static_cast<std::uint32_t>(total - id3v2::kHeaderSize));
-  return tag;
+  return V23Tag(frames, inPlace ? old.tagSize : std::max(kMinimumTagSize, needed));
 }
 
 std::string TID3v2::Save(const std::string& fileName) const {

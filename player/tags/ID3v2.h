@@ -18,9 +18,11 @@ class TID3v2 {
   bool ReadFromFile(const std::string& fileName);
   // The same read over a whole file held in memory.
   bool ReadFromMemory(std::string_view fileBytes);
-  // Writes the fields as an ID3v2.3 tag, keeping the old tag's other frames.
-  // FileName becomes the written file's path (by its long name when the file
-  // was rebuilt), or empty on a failure, which leaves the file as it was.
+  // Writes the fields as an ID3v2.3 tag, keeping the old tag's other frames
+  // and, for each field whose frames in the file still read as its value,
+  // those frames as they are. FileName becomes the written file's path (by
+  // its long name when the file was rebuilt), or empty on a failure, which
+  // leaves the file as it was.
   bool SaveToFile(const std::string& fileName);
 
   void SetTitle(std::string_view value);

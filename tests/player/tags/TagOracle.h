@@ -28,6 +28,13 @@ inline std::map<std::string, std::string> TabSeparatedValues(const std::string& 
   return values;
 }
 
+// The values an oracle script prints about the file.
+inline std::map<std::string, std::string> OracleValues(const std::string& script, const std::string& hostPath) {
+  const sim::CommandResult result = sim::RunCommand(sim::DebianPythonCommand(script, {hostPath}));
+  EXPECT_EQ(result.status, 0) << result.out;
+  return TabSeparatedValues(result.out);
+}
+
 // A 128-byte ID3v1 block as another program may write it: the texts at
 // their offsets, a v1.1 track when track is not 0, the genre byte.
 inline std::string Id3v1Block(const std::string& title, const std::string& comment,
@@ -101,9 +108,17 @@ inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hos
       "  for k,f in (ParseID3v1(d[-128:]) or {}).items(): out['v1.'+k]='|'.join(str(x) for x in f.text)\n"
       "out['audio']=hashlib.sha256(d[start:end]).hexdigest()\n"
       "for k,v in out.items(): print(k+'\\t'+v.replace('\\n',' '))\n";
-  const sim::CommandResult result = sim::RunCommand(sim::DebianPythonCommand(script, {hostPath}));
-  EXPECT_EQ(result.status, 0) << result.out;
-  return TabSeparatedValues(result.out);
+  return OracleValues(script, hostPath);
+}
+
+// The text encoding byte of each ID3v2 frame that has one, by mutagen's key.
+inline std::map<std::string, std::string> MutagenEncodings(const std::string& hostPath) {
+  const std::string script =
+      "import sys\n"
+      "from mutagen.id3 import ID3\n"
+      "for k,f in ID3(sys.argv[1],translate=False).items():\n"
+      "  if hasattr(f,'encoding'): print(k+'\\t'+str(int(f.encoding)))\n";
+  return OracleValues(script, hostPath);
 }
 
 // A simulated machine with one data drive X: holding the test's files.

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "player/tags/TagUpdate.h"
 #include "tests/player/tags/TagOracle.h"
-#include "tests/support/DebianPython.h"
 #include "tests/support/OutsideTools.h"
 
 namespace {
@@ -366,6 +366,8 @@ TEST_F(ID3v2Write, KeptV24TextGetsAnEncodingOfV23) {
       {"TPE2(encoding=3, text=['Beyonc\\xe9', '\\u4e2d'])",
        "TXXX(encoding=3, desc='MOOD\\xe9', text='Caf\\xe9')",
        "USLT(encoding=2, lang='eng', desc='d', text='l\\xe0 \\U0001f3b5')",
+       "COMM(encoding=3, lang='fra', desc='d\\xe9', text='\\u4e2d')",
+       "WXXX(encoding=3, desc='L\\xe9', url='http://example.org/')",
        "APIC(encoding=3, mime='image/png', type=3, desc='Cov\\xe9r', data=b'\\x89PNG')"});
   TID3v2 tag;
   ASSERT_TRUE(UpdateFileTags(tag, win_, TTagEdits{.Title = "New"}));
@@ -373,14 +375,12 @@ TEST_F(ID3v2Write, KeptV24TextGetsAnEncodingOfV23) {
   EXPECT_EQ(values["TPE2"], "Beyonc\xC3\xA9|\xE4\xB8\xAD");
   EXPECT_EQ(values["TXXX:MOOD\xC3\xA9"], "Caf\xC3\xA9");
   EXPECT_EQ(values["USLT:d:eng"], "l\xC3\xA0 \xF0\x9F\x8E\xB5");
+  EXPECT_EQ(values["COMM:d\xC3\xA9:fra"], "\xE4\xB8\xAD");
+  EXPECT_EQ(values["WXXX:L\xC3\xA9"], "http://example.org/");
   EXPECT_EQ(values["APIC:Cov\xC3\xA9r"], "image/png 4");
-  const std::string script =
-      "import sys\n"
-      "from mutagen.id3 import ID3\n"
-      "t=ID3(sys.argv[1],translate=False)\n"
-      "print(sorted(set(int(f.encoding) for f in t.values() if hasattr(f,'encoding'))))\n";
-  const auto encodings = sim::RunCommand(sim::DebianPythonCommand(script, {host_}));
-  EXPECT_EQ(encodings.out, "[0, 1]\n");
+  std::set<std::string> encodings;
+  for (const auto& [key, encoding] : tagtest::MutagenEncodings(host_)) encodings.insert(encoding);
+  EXPECT_EQ(encodings, (std::set<std::string>{"0", "1"}));
 }
 
 TEST_F(ID3v2Write, MalformedUtf8OfAKeptFrameBecomesReplacementCharacters) {

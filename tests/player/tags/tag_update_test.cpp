@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "player/tags/ID3v1.h"
 #include "player/tags/ID3v2.h"
@@ -69,6 +71,58 @@ TEST(TagUpdate, FailedId3v2SaveStillWritesTheId3v1Tag) {
   EXPECT_EQ(c["v1.TRCK"], "3");
   EXPECT_EQ(c["v1.COMM"], "C v1");
 }
+
+// Under code page 1252 the Japanese text of the fields nobody edited cannot
+// pass through the tag object: their frames stay as read (a v2.4 tag's
+// converted to UTF-16, as every frame it keeps), a year known only from a
+// v2.4 recording time goes on as a year, and edited fields get their values.
+class JapaneseMpegTags : public ::testing::TestWithParam<int> {};
+
+TEST_P(JapaneseMpegTags, FieldsNobodyEditedKeepTheirFrames) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  TagFolder folder;
+  folder.machine().setCodePage(1252);
+  const std::string host = folder.host("j.mp3");
+  tagtest::MakeMp3(host);
+  const int version = GetParam();
+  const std::string encoding = version == 3 ? "1" : "3";  // UTF-16, or UTF-8 in v2.4
+  const auto frame = [&](const std::string& id, const std::string& text) {
+    return id + "(encoding=" + encoding + ", text='" + text + "')";
+  };
+  tagtest::TagWithMutagen(
+      host, version, false,
+      {frame("TIT2", "\\u65e5\\u672c\\u306e\\u6b4c"), frame("TPE1", "\\u6b4c\\u624b"),
+       frame("TALB", "\\u30a2\\u30eb\\u30d0\\u30e0"), frame("TCOM", "\\u4f5c\\u66f2"),
+       "COMM(encoding=" + encoding + ", lang='jpn', desc='', text='\\u3053\\u3093\\u306b\\u3061\\u306f')",
+       frame("TRCK", "3/12"), frame("TCON", "Rock"),
+       version == 3 ? frame("TYER", "2004") : frame("TDRC", "2004-05-06")});
+  const auto before = tagtest::ReadWithMutagen(host);
+  ASSERT_EQ(before.at("TIT2"), "日本の歌");
+  const std::vector<std::string> untouched = {"TIT2", "TPE1", "TALB", "TCOM", "COMM::jpn", "TRCK"};
+  TID3v2 v2;
+  TID3v1 v1;
+
+  ASSERT_TRUE(UpdateMpegFileTags(v2, v1, TagFolder::win("j.mp3"), TTagEdits{.Genre = "Jazz"}));
+  auto after = tagtest::ReadWithMutagen(host);
+  auto encodings = tagtest::MutagenEncodings(host);
+  for (const std::string& key : untouched) {
+    EXPECT_EQ(after[key], before.at(key)) << key;
+    EXPECT_EQ(encodings[key], "1") << key;
+  }
+  EXPECT_EQ(after["TCON"], "Jazz");
+  EXPECT_EQ(after["TYER"], "2004");
+  EXPECT_EQ(after.count("TDRC"), 0u);
+  EXPECT_EQ(after["audio"], before.at("audio"));
+
+  ASSERT_TRUE(UpdateMpegFileTags(v2, v1, TagFolder::win("j.mp3"), TTagEdits{.Title = "Caf\xE9"}));
+  after = tagtest::ReadWithMutagen(host);
+  EXPECT_EQ(after["TIT2"], "Caf\xC3\xA9");
+  EXPECT_EQ(after["TPE1"], before.at("TPE1"));
+  EXPECT_EQ(after["COMM::jpn"], before.at("COMM::jpn"));
+  EXPECT_EQ(after["TCON"], "Jazz");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, JapaneseMpegTags, ::testing::Values(3, 4));
 
 TEST(TagUpdate, MissingFileIsAFailureThatWritesNothing) {
   TagFolder folder;
