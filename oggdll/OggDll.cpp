@@ -40,6 +40,32 @@ std::optional<VorbisComments> ReadComments(OggPageReader& reader, HeaderPackets 
   return ParseVorbisComments(*headers);
 }
 
+// The text before a comment's first "=", with it; empty without one.
+std::string_view KeyOf(std::string_view comment) {
+  const std::size_t equals = comment.find('=');
+  return equals == std::string_view::npos ? std::string_view{} : comment.substr(0, equals + 1);
+}
+
+// Keys are compared ignoring case, as Vorbis comments define them.
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool IsEditorKey(std::string_view comment) {
+  const std::string_view key = KeyOf(comment);
+  if (key.empty()) return false;
+  for (const std::string_view editorKey : TCommentEditor::kKeys) {
+    if (SameKey(key, editorKey)) return true;
+  }
+  return false;
+}
+
+// A stored comment (UTF-8) as the read hands it over: up to its first NUL,
+// in the code page.
+std::string CodePageReading(std::string_view comment) {
+  return platform::codepage::fromUtf8(comment.substr(0, comment.find('\0')));
+}
+
 int ReadIntoBuffer(const std::string& fileName, char* buffer) {
   FindDriveOf(fileName);
   platform::File file = OpenForReading(fileName);
@@ -51,9 +77,8 @@ int ReadIntoBuffer(const std::string& fileName, char* buffer) {
   std::size_t used = 0;
   int count = 0;
   for (const std::string& comment : comments->comments) {
-    const std::string_view utf8 = std::string_view(comment).substr(0, comment.find('\0'));
-    if (utf8.find('=') == std::string_view::npos) continue;
-    const std::string text = platform::codepage::fromUtf8(utf8);
+    const std::string text = CodePageReading(comment);
+    if (KeyOf(text).empty()) continue;
     if (text.size() + 1 > kBufferSize - used) continue;
     std::memcpy(buffer + used, text.data(), text.size());
     buffer[used + text.size()] = '\0';
@@ -63,7 +88,7 @@ int ReadIntoBuffer(const std::string& fileName, char* buffer) {
   return count;
 }
 
-// The count strings of the buffer in UTF-8; nothing when they run past it.
+// The count strings of the buffer; nothing when they run past it.
 std::optional<std::vector<std::string>> UnpackComments(int count, const char* buffer) {
   if (count < 0) return std::nullopt;
   std::string_view rest(buffer, kBufferSize);
@@ -71,20 +96,26 @@ std::optional<std::vector<std::string>> UnpackComments(int count, const char* bu
   for (int i = 0; i < count; ++i) {
     const std::size_t end = rest.find('\0');
     if (end == std::string_view::npos) return std::nullopt;
-    comments.push_back(platform::codepage::toUtf8(rest.substr(0, end)));
+    comments.emplace_back(rest.substr(0, end));
     rest.remove_prefix(end + 1);
   }
   return comments;
 }
 
-bool IsEditorKey(std::string_view comment) {
-  const std::size_t equals = comment.find('=');
-  if (equals == std::string_view::npos) return false;
-  const std::string_view key = comment.substr(0, equals + 1);
-  for (const std::string_view editorKey : TCommentEditor::kKeys) {
-    if (key.size() == editorKey.size() && strncasecmp(key.data(), editorKey.data(), key.size()) == 0) return true;
+// A given comment (code page) as stored: the bytes of a replaced comment that
+// reads as it (key case aside) stay, so that text the code page cannot hold
+// (Japanese under 1252) survives a save of the other fields; any other goes
+// into UTF-8.
+std::string StoredComment(std::string_view given, const std::vector<std::string>& old) {
+  const std::string_view key = KeyOf(given);
+  for (const std::string& comment : old) {
+    if (!IsEditorKey(comment)) continue;
+    const std::string reading = CodePageReading(comment);
+    const std::string_view readKey = KeyOf(reading);
+    const bool sameValue = reading.substr(readKey.size()) == given.substr(key.size());
+    if (SameKey(readKey, key) && sameValue) return comment;
   }
-  return false;
+  return platform::codepage::toUtf8(given);
 }
 
 // The pages after the headers, unchanged but for the sequence numbers of the
@@ -121,7 +152,8 @@ bool WriteTemporary(const std::string& fileName, const std::string& tempName,
   std::optional<VorbisHeaders> headers;
   const auto old = ReadComments(reader, HeaderPackets::All, headers);
   if (!old) return false;
-  VorbisComments comments{old->vendor, given};
+  VorbisComments comments{old->vendor, {}};
+  for (const std::string& comment : given) comments.comments.push_back(StoredComment(comment, old->comments));
   for (const std::string& comment : old->comments) {
     if (!IsEditorKey(comment)) comments.comments.push_back(comment);
   }

@@ -17,8 +17,10 @@ __attribute__((visibility("default"))) int ReadOggCommentFromFile(const char* fi
 
 // Replaces the file's comments whose key (ignoring case) is one of the comment
 // editor's fifteen keys with the count NUL-ended strings of the buffer; every
-// other comment, the vendor string and the audio stay. Returns 1 on success,
-// -1 on failure, which leaves the file as it was.
+// other comment, the vendor string and the audio stay. A string that is the
+// read's text of a replaced comment (key case aside) stores that comment's
+// bytes as they were, so text the code page cannot hold survives. Returns 1
+// on success, -1 on failure, which leaves the file as it was.
 __attribute__((visibility("default"))) int WriteOggCommentToFile(const char* fileName, int count,
                                                                  const char* buffer);
 

@@ -45,8 +45,9 @@ TEST_F(OggComments, ReadsEncoderCommentsWhateverTheKeyCase) {
   EXPECT_EQ(editor.Values[TCommentEditor::kDescription], "");
 }
 
-// After a write the file holds our comments (keys upper case) and the ones
-// of other keys, the vendor string, the same audio, and passes ogginfo.
+// After a write the file holds our comments (keys upper case, but for one
+// nobody edited, which keeps its bytes) and the ones of other keys, the
+// vendor string, the same audio, and passes ogginfo.
 TEST_F(OggComments, WriteReplacesOurKeysAndKeepsTheRest) {
   REQUIRE_OGG_TOOLS();
   const std::string host = folder_.host("Long name.ogg");
@@ -62,7 +63,7 @@ TEST_F(OggComments, WriteReplacesOurKeysAndKeepsTheRest) {
   EXPECT_EQ(editor.ErrorText, "");
 
   const std::vector<std::string> expected = {"TITLE=Caf\xC3\xA9", "ALBUM=New album", "TRACKNUMBER=7",
-                                             "ARTIST=Second artist", "COMMENT=kept",
+                                             "artist=Second artist", "COMMENT=kept",
                                              "REPLAYGAIN_TRACK_GAIN=-1.5 dB"};
   EXPECT_EQ(oggtest::VorbisCommentList(host), expected);
   std::vector<std::string> withVendor = {vendor};
@@ -71,6 +72,27 @@ TEST_F(OggComments, WriteReplacesOurKeysAndKeepsTheRest) {
   EXPECT_EQ(oggtest::OggInfoProblems(host), "");
   EXPECT_EQ(oggtest::DecodedPcm(host), pcm);
   EXPECT_FALSE(platform::fileExists(TagFolder::win("Long name.ogg~")));
+}
+
+// Under code page 1252 Japanese comments nobody edited cannot pass through
+// the editor's values: the library keeps their bytes when the values come
+// back as it read them; an edited comment gets its new value.
+TEST_F(OggComments, JapaneseCommentsNobodyEditedKeepTheirBytes) {
+  REQUIRE_OGG_TOOLS();
+  const std::string host = folder_.host("j.ogg");
+  std::vector<std::string> comments = {"TITLE=日本の歌", "ALBUM=アルバム", "TRACKNUMBER=3", "artist=歌手",
+                                       "DESCRIPTION=こんにちは", "GENRE=Rock", "COMMENT=他"};
+  oggtest::MakeOgg(host, comments);
+  ASSERT_EQ(oggtest::VorbisCommentList(host), comments);
+  TCommentEditor editor;
+
+  ASSERT_TRUE(UpdateFileTags(editor, TagFolder::win("j.ogg"), TTagEdits{.Genre = "Jazz"}));
+  comments[5] = "GENRE=Jazz";
+  EXPECT_EQ(oggtest::VorbisCommentList(host), comments);
+
+  ASSERT_TRUE(UpdateFileTags(editor, TagFolder::win("j.ogg"), TTagEdits{.Title = "Caf\xE9"}));
+  comments[0] = "TITLE=Caf\xC3\xA9";
+  EXPECT_EQ(oggtest::VorbisCommentList(host), comments);
 }
 
 // Dropping a comment that filled several pages moves the audio pages'
