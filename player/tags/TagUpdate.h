@@ -15,7 +15,8 @@ class TID3v1;
 class TID3v2;
 class TWMAfile;
 
-// The fields a user edited; a field without a value keeps the file's own.
+// The fields a user edited; a field without a value keeps the file's own,
+// stored as it was (text the code page cannot hold included).
 struct TTagEdits {
   std::optional<std::string> Title = std::nullopt;
   std::optional<std::string> Artist = std::nullopt;
