@@ -239,6 +239,13 @@ std::string TID3v2::Save(const std::string& fileName) const {
   return RewriteTagFileHead(fileName, tag, old.tagSize).value_or("");
 }
 
+std::string TID3v2::TagToSave(std::string_view fileBytes) const {
+  const TagHeader old = id3v2::ParseHeader(fileBytes, fileBytes.size());
+  const std::uint64_t oldTagSize = old.tagSize > 0 ? old.tagSize : id3v2::kHeaderSize;
+  bool inPlace = false;
+  return BuildTag(fileBytes.substr(0, static_cast<std::size_t>(oldTagSize)), fileBytes.size(), inPlace);
+}
+
 bool TID3v2::SaveToFile(const std::string& fileName) {
   try {
     fileName_ = Save(fileName);

@@ -24,6 +24,9 @@ class TID3v2 {
   // its long name when the file was rebuilt), or empty on a failure, which
   // leaves the file as it was.
   bool SaveToFile(const std::string& fileName);
+  // The tag a save would write before the audio of a whole file held in
+  // memory; empty when none can be built.
+  std::string TagToSave(std::string_view fileBytes) const;
 
   void SetTitle(std::string_view value);
   void SetArtist(std::string_view value);
