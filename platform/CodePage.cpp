@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,14 +129,15 @@ std::size_t utf16CharacterSize(const unsigned char* input, std::size_t left, int
   return pair ? 4 : 2;
 }
 
-// Converts everything; each character iconv cannot read or write becomes the
-// target's "?", so a conversion never fails and never stops early.
-std::string convert(std::string_view input, const std::string& to, const std::string& from,
-                    std::string_view question, CharacterSize characterSize, int codePage) {
-  const Descriptor descriptor(to, from);
-  std::string output;
-  if (!descriptor.isOpen()) return output;
+std::size_t oneByte(const unsigned char*, std::size_t, int) { return 1; }
+
+// Converts everything through an open descriptor; each character iconv cannot
+// read or write becomes the target's "?", so a conversion never fails and
+// never stops early.
+std::string convertWith(const Descriptor& descriptor, std::string_view input, std::string_view question,
+                        CharacterSize characterSize, int codePage) {
   const iconv_t cd = descriptor.get();
+  std::string output;
   output.resize(input.size() * 2 + 16);
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
@@ -165,11 +167,36 @@ std::string convert(std::string_view input, const std::string& to, const std::st
   return output;
 }
 
+// As convertWith; empty when iconv lacks the pair.
+std::string convert(std::string_view input, const std::string& to, const std::string& from,
+                    std::string_view question, CharacterSize characterSize, int codePage) {
+  const Descriptor descriptor(to, from);
+  if (!descriptor.isOpen()) return {};
+  return convertWith(descriptor, input, question, characterSize, codePage);
+}
+
 std::string_view bytesOf(std::u16string_view text) {
   return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)};
 }
 
+std::u16string utf16Of(const std::string& bytes) {
+  std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+  std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
+  return text;
+}
+
 constexpr char16_t kUtf16Question[] = u"?";
+
+// A name iconv may look up as a character set: letters, digits and "-_.:",
+// so that a name from a file can add no "//" conversion options.
+bool isCharsetName(std::string_view name) {
+  constexpr std::size_t kLongestName = 64;
+  return !name.empty() && name.size() <= kLongestName &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_' || c == '.' || c == ':';
+         });
+}
 
 }  // namespace
 
@@ -223,11 +250,8 @@ std::string fromUtf8(std::string_view utf8, int codePage) {
 std::string fromUtf8(std::string_view utf8) { return fromUtf8(utf8, active()); }
 
 std::u16string toUtf16(std::string_view ansi, int codePage) {
-  const std::string bytes =
-      convert(ansi, kUtf16, iconvName(codePage), bytesOf(kUtf16Question), ansiCharacterSize, codePage);
-  std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
-  std::memcpy(text.data(), bytes.data(), text.size() * sizeof(char16_t));
-  return text;
+  return utf16Of(
+      convert(ansi, kUtf16, iconvName(codePage), bytesOf(kUtf16Question), ansiCharacterSize, codePage));
 }
 
 std::u16string toUtf16(std::string_view ansi) { return toUtf16(ansi, active()); }
@@ -237,5 +261,20 @@ std::string fromUtf16(std::u16string_view utf16, int codePage) {
 }
 
 std::string fromUtf16(std::u16string_view utf16) { return fromUtf16(utf16, active()); }
+
+std::optional<std::string> fromCharset(std::string_view text, std::string_view charset, int codePage) {
+  if (!isCharsetName(charset)) return std::nullopt;
+  const Descriptor descriptor(kUtf16, std::string(charset));
+  if (!descriptor.isOpen()) return std::nullopt;
+  // Through UTF-16, which holds every character: a byte the set cannot read
+  // becomes "?" there (the set's character sizes are unknown here), and what
+  // the code page cannot hold becomes "?" on the way out.
+  const std::string utf16 = convertWith(descriptor, text, bytesOf(kUtf16Question), oneByte, codePage);
+  return fromUtf16(utf16Of(utf16), codePage);
+}
+
+std::optional<std::string> fromCharset(std::string_view text, std::string_view charset) {
+  return fromCharset(text, charset, active());
+}
 
 }  // namespace platform::codepage

@@ -1,8 +1,10 @@
 #pragma once
 // The system ANSI code page. All text inside the system is ANSI bytes in this
-// code page; conversions to UTF-8 (host names) and UTF-16 (tags, COM) are here
-// and nowhere else. A character the target cannot hold becomes "?".
+// code page; conversions to UTF-8 (host names), UTF-16 (tags, COM) and from
+// named character sets (contact and calendar files) are here and nowhere
+// else. A character the target cannot hold becomes "?".
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +33,10 @@ std::u16string toUtf16(std::string_view ansi, int codePage);
 std::u16string toUtf16(std::string_view ansi);
 std::string fromUtf16(std::u16string_view utf16, int codePage);
 std::string fromUtf16(std::u16string_view utf16);
+// Text in a character set named as iconv knows it ("UTF-8", "ISO-8859-1",
+// "SHIFT_JIS", case ignored) converted to the code page; nothing when iconv
+// knows no such set or the name is not a plain set name.
+std::optional<std::string> fromCharset(std::string_view text, std::string_view charset, int codePage);
+std::optional<std::string> fromCharset(std::string_view text, std::string_view charset);
 
 }  // namespace platform::codepage

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +75,36 @@ TEST(CodePage, UnmappableAndInvalidTextBecomesQuestionMarks) {
   }
   EXPECT_EQ(cp::fromUtf16(std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}, 1252), "a?b?");
   EXPECT_EQ(cp::toUtf16("\x93", 932), u"?");
+}
+
+// Text from a file that names its character set: converted by iconv's own
+// names; a set iconv lacks, or a name that is not a plain set name, gives nothing.
+TEST(CodePage, FromANamedCharacterSet) {
+  struct Case {
+    const char* charset;
+    std::string input;
+    int codePage;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"UTF-8", "Caf\xC3\xA9 \xE6\x97\xA5", 1252, "Caf\xE9 ?"},
+      {"utf-8", "Caf\xC3\xA9 \xE6\x97\xA5", 932, "Caf? \x93\xFA"},
+      {"ISO-8859-1", "M\xFCller \xA4", 1252, "M\xFCller \xA4"},
+      {"ISO-8859-15", "\xA4", 1252, "\x80"},
+      {"SHIFT_JIS", "\x93\xFA\x96\x7B \xB1", 932, "\x93\xFA\x96\x7B \xB1"},
+      {"SHIFT_JIS", "\x93\xFA", 1252, "?"},
+      {"EUC-KR", "\xC7\xD1", 949, "\xC7\xD1"},
+      {"UTF-8", "a\xFF" "b\xE6\x97", 1252, "a?b?"},  // a bad byte, a character cut off at the end
+      {"UTF-8", "", 1252, ""},
+      {"X-NO-SUCH-SET", "abc", 1252, std::nullopt},
+      {"UTF-8//TRANSLIT", "abc", 1252, std::nullopt},
+      {"UTF-8//IGNORE", "abc", 1252, std::nullopt},
+      {"", "abc", 1252, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp::fromCharset(c.input, c.charset, c.codePage), c.expected)
+        << c.charset << " " << c.input;
+  }
 }
 
 TEST(CodePage, LeadBytesFollowTheRealTables) {
