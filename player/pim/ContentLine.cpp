@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
 #include "player/files/ZqUtil.h"
 
 namespace {
@@ -37,6 +38,30 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
   return lines;
 }
 
+std::string LineBreaksToBlanks(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    result.push_back(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
+  }
+  return result;
+}
+
+std::string QuotedPrintableValue(std::string_view text) {
+  std::string escaped;
+  for (const char c : EncodeHexEscapes(text)) {
+    if (c == ':') {
+      escaped += "=3A";
+    } else if (c == ';') {
+      escaped += "=3B";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 TContentLine::TContentLine(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) {
@@ -67,3 +92,19 @@ bool TContentLine::IsQuotedPrintable() const {
 }
 
 bool TContentLine::IsBase64() const { return HasParameter("ENCODING=BASE-64"); }
+
+std::string TContentLine::InCodePage(std::string decoded, TTextCharset unlabelled) const {
+  constexpr std::string_view kCharset = "CHARSET=";
+  const auto named = std::find_if(names_.begin() + 1, names_.end(), [&](const std::string& parameter) {
+    return parameter.starts_with(kCharset);
+  });
+  std::string_view charset;
+  if (named != names_.end()) {
+    charset = std::string_view(*named).substr(kCharset.size());
+  } else if (unlabelled == TTextCharset::Utf8) {
+    charset = "UTF-8";
+  } else {
+    return decoded;
+  }
+  return platform::codepage::fromCharset(decoded, charset).value_or(std::move(decoded));
+}

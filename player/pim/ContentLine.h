@@ -1,7 +1,8 @@
 #pragma once
 // One line of vCard or vCalendar text split into its name and value parts,
-// and the splitting of a text into lines. Both codecs read their input
-// through these, so the two formats cut lines the same way.
+// the splitting of a text into lines, and the text rules both codecs share:
+// character sets on reading, escapes and line breaks on writing. Both codecs
+// go through these, so the two formats treat text the same way.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,20 @@
 // Cuts a text into lines: CR, LF or CR LF end a line; a line break at the
 // very end adds no empty line.
 std::vector<std::string> SplitTextLines(std::string_view text);
+
+// The text with each CR LF, CR or LF made one blank: the player's records
+// and index names are line-based.
+std::string LineBreaksToBlanks(std::string_view text);
+
+// A value for a quoted-printable line of a file: "=XX" for control bytes,
+// "=", bytes from 0x80, ":" and ";", so that neither a line fold nor the
+// reader's cut at ";" and ":" can split it.
+std::string QuotedPrintableValue(std::string_view text);
+
+// The character set of a file's lines that name none: the system code page
+// (taken as they stand), or UTF-8 for a file that is UTF-8 by definition
+// (vCard 3.0 and 4.0, vCalendar 2.0).
+enum class TTextCharset { CodePage, Utf8 };
 
 // The name part (before the first ":") upper-cased and cut at every ";";
 // the value part (after it) cut at every ";" with its case kept. A line
@@ -32,6 +47,11 @@ class TContentLine {
   // the bare "QUOTED-PRINTABLE" that vCard 2.1 writers also use.
   bool IsQuotedPrintable() const;
   bool IsBase64() const;
+  // A decoded value of this line in the system code page: converted from the
+  // line's CHARSET, else from UTF-8 when that is the file's own set; as it
+  // stands when the line names a set iconv does not know, or none in a code
+  // page file. What the code page cannot hold becomes "?".
+  std::string InCodePage(std::string decoded, TTextCharset unlabelled) const;
 
  private:
   std::vector<std::string> names_;

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "player/files/ZqUtil.h"
+#include "player/pim/ContentLine.h"
 #include "player/pim/FileBody.h"
 
 namespace {
@@ -109,8 +110,9 @@ void TvCardDBM::ImportStream(std::istream& stream, std::string_view id) {
   TvCardItem item;
   item.index = static_cast<std::uint16_t>(GetCount());
   item.id = platform::codepage::cut(id.substr(0, id.find('\0')), kIdWidth);
-  // The name field ends at its first zero byte, so the list text does too.
-  item.name = TruncatedString(codec_.GetDisplayName().c_str(), kNameWidth);
+  // The name field ends at its first zero byte, so the list text does too;
+  // the player's index names are one line.
+  item.name = TruncatedString(LineBreaksToBlanks(codec_.GetDisplayName()).c_str(), kNameWidth);
   codec_.BuildDeviceRecord(item.header, item.text);
   std::string name = item.name;
   items_.Insert(std::move(name), std::move(item));

@@ -51,17 +51,31 @@ std::array<bool, N> ReadFlags(const TContentLine& line, const std::array<FlagWor
   return flags;
 }
 
-// "NAME;" and the set flag words each with ";", the last ";" made ":".
+// The property name and the set flag words, each after a ";".
 template <std::size_t N>
 std::string FlagHead(std::string_view property, const std::array<bool, N>& flags,
                      const std::array<FlagWord, N>& words) {
   std::string head(property);
-  head += ';';
   for (std::size_t i = 0; i < N; ++i) {
-    if (flags[i]) (head += words[i].written) += ';';
+    if (flags[i]) (head += ';') += words[i].written;
   }
-  head.back() = ':';
   return head;
+}
+
+// A value byte that cannot stand as it is in a ".vcf" line: a line break or
+// another control byte would end or break the line, a ";" would split the
+// component on reading.
+bool NeedsEscapes(std::string_view value) {
+  return std::any_of(value.begin(), value.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == ';';
+  });
+}
+
+std::string Joined(const std::vector<std::string>& values) {
+  std::string text;
+  for (const std::string& value : values) (text += value) += ';';
+  text.pop_back();
+  return text;
 }
 
 // A quoted-printable value ends a line with "=" where it goes on in the next
@@ -95,13 +109,21 @@ std::vector<TContentLine> UnfoldAndSplit(const std::vector<std::string>& lines) 
   return result;
 }
 
-// The value at the index, decoded when the line is quoted-printable.
-std::string ValueOf(const TContentLine& line, std::size_t index) {
-  return line.IsQuotedPrintable() ? DecodeHexEscapes(line.Value(index)) : line.Value(index);
+// The value at the index, decoded when the line is quoted-printable, in the
+// system code page.
+std::string ValueOf(const TContentLine& line, std::size_t index, TTextCharset unlabelled) {
+  const std::string& value = line.Value(index);
+  return line.InCodePage(line.IsQuotedPrintable() ? DecodeHexEscapes(value) : value, unlabelled);
 }
 
-std::string Prefixed(std::string_view prefix, const std::string& value) {
-  return value.empty() ? std::string() : std::string(prefix) + value;
+// A vCard 3.0 or 4.0 is UTF-8 by definition; older ones are in the code page.
+TTextCharset CardCharset(std::vector<TContentLine>::const_iterator begin,
+                         std::vector<TContentLine>::const_iterator end) {
+  const auto version =
+      std::find_if(begin, end, [](const TContentLine& line) { return line.Name() == "VERSION"; });
+  if (version == end) return TTextCharset::CodePage;
+  const std::string& number = version->Value(0);
+  return number == "3.0" || number == "4.0" ? TTextCharset::Utf8 : TTextCharset::CodePage;
 }
 
 }  // namespace
@@ -135,9 +157,10 @@ void TvCardManager::Decode(std::vector<std::string> rawLines) {
   if (end == lines.end()) return;
   valid_ = true;
 
+  const TTextCharset charset = CardCharset(begin + 1, end);
   for (auto line = begin + 1; line != end; ++line) {
     const auto property = std::find(kProperties.begin(), kProperties.end(), line->Name());
-    const auto value = [&line](std::size_t index) { return ValueOf(*line, index); };
+    const auto value = [&line, charset](std::size_t index) { return ValueOf(*line, index, charset); };
     switch (property - kProperties.begin()) {
       case kFN:
         identification_.formattedName = value(0);
@@ -175,7 +198,18 @@ void TvCardManager::Decode(std::vector<std::string> rawLines) {
   }
 }
 
-std::vector<std::string> TvCardManager::Encode() {
+std::string TvCardManager::PropertyLine(std::string_view head, const std::vector<std::string>& values,
+                                        Form form) {
+  if (form == Form::DeviceRecord) return LineBreaksToBlanks(std::string(head) + ":" + Joined(values));
+  if (std::none_of(values.begin(), values.end(), NeedsEscapes)) {
+    return std::string(head) + ":" + Joined(values);
+  }
+  std::vector<std::string> escaped;
+  for (const std::string& value : values) escaped.push_back(QuotedPrintableValue(value));
+  return std::string(head) + ";ENCODING=QUOTED-PRINTABLE:" + Joined(escaped);
+}
+
+std::vector<std::string> TvCardManager::Encode(Form form) {
   // Each offset is the byte count of the lines before it, each counted with
   // the two zero bytes that end it in the device record.
   offsets_ = {};
@@ -186,50 +220,56 @@ std::vector<std::string> TvCardManager::Encode() {
     lines.push_back(std::move(line));
   };
   const auto here = [&] { return bytes + 2 * static_cast<std::uint32_t>(lines.size()); };
+  const auto property = [form](std::string_view head, const std::vector<std::string>& values) {
+    return PropertyLine(head, values, form);
+  };
+  const auto addUnlessEmpty = [&](std::string_view name, const std::string& value) {
+    add(value.empty() ? std::string() : property(name, {value}));
+  };
   const auto addUnlessBare = [&](std::string line, std::size_t bareLength) {
     add(line.size() <= bareLength ? std::string() : std::move(line));
   };
 
   add("BEGIN:VCARD");
-  add(Prefixed("FN:", identification_.formattedName));
+  addUnlessEmpty("FN", identification_.formattedName);
   offsets_.nameLine = here();
-  add("N:" + identification_.familyName + ";" + identification_.givenName + ";" +
-      identification_.additionalNames + ";" + identification_.namePrefix + ";" +
-      identification_.nameSuffix);
+  add(property("N", {identification_.familyName, identification_.givenName,
+                     identification_.additionalNames, identification_.namePrefix,
+                     identification_.nameSuffix}));
   if (!delivery_.addresses.empty()) offsets_.adrLine = here();
   for (const TAddress& a : delivery_.addresses) {
-    std::string line = FlagHead("ADR", a.flags, kAddressWords);
-    for (const std::string* part : {&a.postOfficeBox, &a.extendedAddress, &a.street, &a.locality,
-                                    &a.region, &a.postalCode, &a.country}) {
-      (line += *part) += ';';
-    }
-    addUnlessBare(std::move(line), kEmptyAddressLength);
+    // The empty eighth value puts a ";" after the country, as after every part.
+    addUnlessBare(property(FlagHead("ADR", a.flags, kAddressWords),
+                           {a.postOfficeBox, a.extendedAddress, a.street, a.locality, a.region,
+                            a.postalCode, a.country, std::string()}),
+                  kEmptyAddressLength);
   }
   if (!telecom_.telephones.empty()) offsets_.telLine = here();
   for (const TTelephone& t : telecom_.telephones) {
-    addUnlessBare(FlagHead("TEL", t.flags, kTelephoneWords) + t.number, kEmptyTelephoneLength);
+    addUnlessBare(property(FlagHead("TEL", t.flags, kTelephoneWords), {t.number}),
+                  kEmptyTelephoneLength);
   }
   if (!telecom_.emails.empty()) offsets_.emailLine = here();
   for (const TElectronicMail& m : telecom_.emails) {
-    addUnlessBare(FlagHead("EMAIL", m.flags, kEMailWords) + m.address, kEmptyEMailLength);
+    addUnlessBare(property(FlagHead("EMAIL", m.flags, kEMailWords), {m.address}), kEmptyEMailLength);
   }
   offsets_.titleLine = here();
-  add(Prefixed("TITLE:", organizational_.title));
-  add(Prefixed("ROLE:", organizational_.role));
+  addUnlessEmpty("TITLE", organizational_.title);
+  addUnlessEmpty("ROLE", organizational_.role);
   const bool hasOrg = !organizational_.orgName.empty() || !organizational_.orgUnit.empty();
-  add(hasOrg ? "ORG:" + organizational_.orgName + ";" + organizational_.orgUnit : std::string());
+  add(hasOrg ? property("ORG", {organizational_.orgName, organizational_.orgUnit}) : std::string());
   offsets_.urlLine = here();
-  add(Prefixed("URL:", explanatory_.url));
+  addUnlessEmpty("URL", explanatory_.url);
   add("END:VCARD");
   return lines;
 }
 
 void TvCardManager::SaveToStream(std::ostream& stream) {
-  for (const std::string& line : Encode()) stream << line << "\r\n";
+  for (const std::string& line : Encode(Form::File)) stream << line << "\r\n";
 }
 
 void TvCardManager::BuildDeviceRecord(TContactRecordHeader& header, std::string& text) {
-  const std::vector<std::string> lines = Encode();
+  const std::vector<std::string> lines = Encode(Form::DeviceRecord);
   header.magic = contact_record::kMagicValue;
   header.nameLine = contact_record::kHeaderSize + offsets_.nameLine;
   header.telLine = contact_record::kHeaderSize + offsets_.telLine;

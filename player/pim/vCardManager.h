@@ -9,6 +9,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/pim/PKG.h"
@@ -151,9 +152,17 @@ class TvCardManager {
   bool SetEMail(std::int32_t index, const TElectronicMail& mail);
 
  private:
+  // The ".vcf" file keeps every value whole (quoted-printable where a value
+  // holds a line break, another control byte or a ";"); the player's
+  // line-based record takes a line break inside a value as a blank.
+  enum class Form { File, DeviceRecord };
+
   void Decode(std::vector<std::string> lines);
   // The encoded lines; records the line offsets on the way.
-  std::vector<std::string> Encode();
+  std::vector<std::string> Encode(Form form);
+  // The head (name and parameter words) and the values joined by ";".
+  static std::string PropertyLine(std::string_view head, const std::vector<std::string>& values,
+                                  Form form);
 
   bool valid_ = true;
   TOrganizational organizational_;

@@ -113,10 +113,12 @@ TEST_F(ContactStore, SavedContactsLoadBackTheSame) {
       {"Wide.vcf", Card(cp932Name)},
       {"first twin.vcf", Card("Twin", "TITLE:first\r\n")},
       {"second twin.vcf", Card("Twin", "TITLE:second\r\n")},
-      {"Adr.vcf", Card("adr", "ADR;HOME:;;Main St 1;Town;;12345;\r\n")}};
+      {"Adr.vcf", Card("adr", "ADR;HOME:;;Main St 1;Town;;12345;\r\n")},
+      // The index names are one line.
+      {"Break.vcf", "BEGIN:VCARD\r\nFN;ENCODING=QUOTED-PRINTABLE:Two=0D=0Alines\r\nEND:VCARD\r\n"}};
   TvCardDBM store(kDb, "F:\\");
   for (const auto& [name, text] : files) store.ImportFile(writeCard(name, text));
-  ASSERT_EQ(store.GetCount(), 6);
+  ASSERT_EQ(store.GetCount(), 7);
   ASSERT_TRUE(store.Save());
 
   TvCardDBM again(kDb, "F:\\");
@@ -133,7 +135,8 @@ TEST_F(ContactStore, SavedContactsLoadBackTheSame) {
     EXPECT_EQ(loaded.index, i);
   }
   EXPECT_EQ(Names(again), (std::vector<std::string>{"adr", std::string(49, 'k'),
-                                                    std::string(50, 'L'), "Twin", "Twin", "Zed"}));
+                                                    std::string(50, 'L'), "Twin", "Twin", "Two lines",
+                                                    "Zed"}));
   EXPECT_EQ(again.GetItem(3).id, "FIRSTT~1");
   EXPECT_EQ(again.GetItem(4).id, "SECOND~1");
 }

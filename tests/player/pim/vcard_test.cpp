@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/DebianPython.h"
+#include "tests/support/SimPlayer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -199,6 +202,41 @@ TEST(vCardWrite, ReadsBackWhatItWrites) {
   EXPECT_EQ(Describe(Read(out.str())), before);
 }
 
+// Values that the file form cannot hold as they stand go quoted-printable and
+// read back whole; every other line is written as before.
+TEST(vCardWrite, KeepsWhatTheReaderDecoded) {
+  struct Row {
+    const char* what;
+    std::string line;     // read between BEGIN:VCARD and END:VCARD
+    std::string written;  // the line the writer makes of it
+  };
+  const Row rows[] = {
+      {"line break in a street",
+       "ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street 1=0D=0ABack house;Town;;123;Land",
+       "ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street 1=0D=0ABack house;Town;;123;Land;"},
+      {"semicolon in a family name", "N;ENCODING=QUOTED-PRINTABLE:Semi=3Bcolon;Given",
+       "N;ENCODING=QUOTED-PRINTABLE:Semi=3Bcolon;Given;;;"},
+      {"tab and = in a title, accent escaped too", "TITLE;QUOTED-PRINTABLE:a=09b=3Dc=E9",
+       "TITLE;ENCODING=QUOTED-PRINTABLE:a=09b=3Dc=E9"},
+      {"LF in a telephone number", "TEL;CELL;ENCODING=QUOTED-PRINTABLE:1=0A2",
+       "TEL;CELL;ENCODING=QUOTED-PRINTABLE:1=0A2"},
+      {"semicolon in an organisation unit", "ORG;ENCODING=QUOTED-PRINTABLE:Org;Unit=3BTwo",
+       "ORG;ENCODING=QUOTED-PRINTABLE:Org;Unit=3BTwo"},
+      {"decoded text needing no escape is plain", "FN;ENCODING=QUOTED-PRINTABLE:M=FCller =3D 1",
+       "FN:M\xFCller = 1"},
+      {"plain line stays byte for byte", "URL:http://a.example/?x=1&y=%20",
+       "URL:http://a.example/?x=1&y=%20"},
+  };
+  for (const Row& row : rows) {
+    TvCardManager card = Read("BEGIN:VCARD\r\n" + row.line + "\r\nEND:VCARD\r\n");
+    const std::vector<std::string> lines = WrittenLines(card);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), row.written), lines.end()) << row.what;
+    std::ostringstream out;
+    card.SaveToStream(out);
+    EXPECT_EQ(Describe(Read(out.str())), Describe(card)) << row.what;
+  }
+}
+
 // Where a header offset points: the text from there to its line's end.
 std::string LineAt(const std::string& record, std::uint32_t offset) {
   const std::string text = record.substr(offset);
@@ -254,6 +292,76 @@ TEST(vCardDeviceRecord, EveryOffsetPointsAtItsLine) {
   EXPECT_EQ(header.adrLine, 32u);
 }
 
+// The player's records are line-based: a line break inside a value is a blank there.
+TEST(vCardDeviceRecord, LineBreaksInValuesBecomeBlanks) {
+  TvCardManager card = Read(
+      "BEGIN:VCARD\r\nFN;ENCODING=QUOTED-PRINTABLE:Ann=0D=0ALee\r\n"
+      "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;Street 1=0D=0ABack house=0Dyard=0Aend;Town;;123;Land\r\n"
+      "TITLE:T\r\nEND:VCARD\r\n");
+  TContactRecordHeader header;
+  std::string text;
+  card.BuildDeviceRecord(header, text);
+  const std::string z(2, '\0');
+  EXPECT_EQ(text, "BEGIN:VCARD" + z + "FN:Ann Lee" + z + "N:;;;;" + z +
+                      "ADR;HOME:;;Street 1 Back house yard end;Town;;123;Land;" + z + "TITLE:T" + z + z +
+                      z + z + "END:VCARD" + z);
+  const std::string whole = std::string(32, '\0') + text;
+  EXPECT_EQ(LineAt(whole, header.adrLine), "ADR;HOME:;;Street 1 Back house yard end;Town;;123;Land;");
+  EXPECT_EQ(LineAt(whole, header.titleLine), "TITLE:T");
+  // The ".vcf" form keeps the breaks.
+  TAddress address;
+  card.GetAddress(0, address);
+  EXPECT_EQ(address.street, "Street 1\r\nBack house\ryard\nend");
+}
+
+// A declared character set, or UTF-8 by definition in a vCard 3.0 or 4.0, is
+// converted into the system code page; everything else is taken as it stands.
+TEST(vCardRead, CharacterSetsIntoTheCodePage) {
+  struct Row {
+    const char* what;
+    std::string lines;
+    std::string cp1252;
+    std::string cp932;
+  };
+  const Row rows[] = {
+      {"UTF-8", "FN;CHARSET=UTF-8:Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", "Caf\xE9 ??",
+       "Caf? \x93\xFA\x96\x7B"},
+      {"UTF-8, quoted-printable, lower case",
+       "FN;charset=utf-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller =E6=97=A5", "M\xFCller ?",
+       "M?ller \x93\xFA"},
+      {"ISO-8859-1", "FN;CHARSET=ISO-8859-1:M\xFCller \xA4", "M\xFCller \xA4", "M?ller ?"},
+      {"SHIFT_JIS", "FN;CHARSET=SHIFT_JIS:\x93\xFA\x96\x7B \xB1", "?? ?", "\x93\xFA\x96\x7B \xB1"},
+      {"vCard 3.0 is UTF-8", "VERSION:3.0\r\nFN:Caf\xC3\xA9 \xE6\x97\xA5", "Caf\xE9 ?", "Caf? \x93\xFA"},
+      {"vCard 4.0 is UTF-8, a named set still counts",
+       "VERSION:4.0\r\nFN;CHARSET=ISO-8859-1:\xE9", "\xE9", "?"},
+      {"vCard 2.1 is taken as it stands", "VERSION:2.1\r\nFN:\x93\xFA\xE9", "\x93\xFA\xE9",
+       "\x93\xFA\xE9"},
+      {"a set iconv does not know", "FN;CHARSET=X-NO-SUCH-SET:\xE9", "\xE9", "\xE9"},
+      {"no conversion options from a file", "FN;CHARSET=UTF-8//TRANSLIT:\xC3\xA9", "\xC3\xA9",
+       "\xC3\xA9"},
+      {"bad UTF-8", "FN;CHARSET=UTF-8:a\xFF" "b", "a?b", "a?b"},
+  };
+  for (const int codePage : {1252, 932}) {
+    sim::Machine machine;
+    machine.setCodePage(codePage);
+    for (const Row& row : rows) {
+      const TvCardManager card = Read("BEGIN:VCARD\r\n" + row.lines + "\r\nEND:VCARD\r\n");
+      EXPECT_EQ(card.GetFormattedName(), codePage == 1252 ? row.cp1252 : row.cp932)
+          << row.what << " under " << codePage;
+    }
+  }
+  // Every value of the line, not the first alone.
+  sim::Machine machine;
+  machine.setCodePage(932);
+  const TvCardManager card = Read(
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xE5\xB1\xB1\xE7\x94\xB0;\xE5\xA4\xAA\xE9\x83\x8E\r\n"
+      "ADR;CHARSET=SHIFT_JIS:;;\x93\x8C\x8B\x9E;\x91\xE5\x8D\xE3\r\nEND:VCARD\r\n");
+  EXPECT_EQ(card.GetDisplayName(), "\x8E\x52\x93\x63 \x91\xBE\x98\x59");
+  TAddress address;
+  card.GetAddress(0, address);
+  EXPECT_EQ(address.street + "|" + address.locality, "\x93\x8C\x8B\x9E|\x91\xE5\x8D\xE3");
+}
+
 TEST(vCardAccessors, IndexesOutsideTheListsDoNothing) {
   TvCardManager card;
   TTelephone phone;
@@ -280,6 +388,15 @@ TEST(vCardAccessors, IndexesOutsideTheListsDoNothing) {
   EXPECT_EQ(card.TelephoneCount(), 1);
 }
 
+// The standard output of a python3 script given the path of our ".vcf"
+// output of the card; nothing when the script failed.
+std::optional<std::string> ReadByPython(TvCardManager& card, const std::string& script) {
+  const sim::TempFolder dir;
+  std::ostringstream saved;
+  card.SaveToStream(saved);
+  return sim::RunDebianPython(script, {dir.write("card.vcf", saved.str())});
+}
+
 // Debian's python3-vobject reads our ".vcf" output and agrees on the values.
 TEST(vCardOutside, VobjectReadsWhatWeWrite) {
   LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
@@ -287,11 +404,7 @@ TEST(vCardOutside, VobjectReadsWhatWeWrite) {
       "BEGIN:VCARD\nFN:Ann Lee\nN:Lee;Ann;May;Dr;Jr\nADR;HOME:;;1 Main St;Town;;12345;Land\n"
       "TEL;WORK;VOICE:123\nTEL;CELL:456\nEMAIL;INTERNET:ann@example.com\nTITLE:Boss\nROLE:Lead\n"
       "ORG:Acme;Dev\nURL:http://example.com/\nEND:VCARD\n");
-  const sim::TempFolder dir;
-  std::ostringstream saved;
-  card.SaveToStream(saved);
-  const std::string path = dir.write("card.vcf", saved.str());
-  const auto output = sim::RunDebianPython(R"(
+  const auto output = ReadByPython(card, R"(
 import sys, vobject
 c = vobject.readOne(open(sys.argv[1], newline="").read())
 n = c.n.value
@@ -302,8 +415,7 @@ print("|".join([a.street, a.city, a.code, a.country]) + "|" + ",".join(c.adr.sin
 print("|".join(t.value + "," + ",".join(t.singletonparams) for t in c.contents["tel"]))
 print(c.email.value + "|" + c.title.value + "|" + c.role.value)
 print("|".join(c.org.value) + "|" + c.url.value)
-)",
-                                           {path});
+)");
   ASSERT_TRUE(output.has_value());
   EXPECT_EQ(*output,
             "Ann Lee\n"
@@ -312,6 +424,29 @@ print("|".join(c.org.value) + "|" + c.url.value)
             "123,WORK,VOICE|456,CELL\n"
             "ann@example.com|Boss|Lead\n"
             "Acme|Dev|http://example.com/\n");
+}
+
+// vobject reads the lines that the reader's decoding made quoted-printable:
+// the street keeps its line break and the address its town, code and
+// country. (vobject decodes before it splits components, so it cuts the
+// family name at the "=3B" where our reader keeps it whole.)
+TEST(vCardOutside, VobjectReadsQuotedPrintableLines) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  TvCardManager card = Read(
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Ann\r\nN;ENCODING=QUOTED-PRINTABLE:Semi=3Bcolon;Given\r\n"
+      "ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street 1=0D=0ABack house;Town;;123;Land\r\n"
+      "TITLE;ENCODING=QUOTED-PRINTABLE:a=09b\r\nEND:VCARD\r\n");
+  const auto output = ReadByPython(card, R"(
+import sys, vobject
+c = vobject.readOne(open(sys.argv[1], newline="").read(), allowQP=True)
+a = c.adr.value
+print(repr([c.fn.value, c.n.value.family, c.n.value.given, a.street, a.city, a.code, a.country,
+            c.adr.singletonparams, c.title.value]))
+)");
+  ASSERT_TRUE(output.has_value());
+  EXPECT_EQ(*output,
+            "['Ann', 'Semi', 'colon', 'Street 1\\r\\nBack house', 'Town', '123', 'Land', ['WORK'], "
+            "'a\\tb']\n");
 }
 
 }  // namespace
