@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "player/files/ZqUtil.h"
+#include "player/pim/ContentLine.h"
 #include "player/pim/FileBody.h"
 #include "player/pim/TimeOp.h"
 
@@ -154,12 +155,14 @@ void TvCalendarDBM::ImportStream(std::istream& stream, const std::string& source
     event.GetEndTime(end);
     TEVENT item;
     item.index = static_cast<std::uint16_t>(GetCount());
-    item.summary = TruncatedString(event.Summary.c_str(), kSummaryWidth);
+    // The player's index names are one line.
+    const std::string summary = LineBreaksToBlanks(event.Summary);
+    item.summary = TruncatedString(summary.c_str(), kSummaryWidth);
     item.start = EventTime(start);
     item.end = EventTime(end);
     item.sourceName = sourceName;
     codec_.WriteEventRecord(e, item.text);
-    items_.Insert(event.Summary, std::move(item));
+    items_.Insert(summary, std::move(item));
   }
 }
 

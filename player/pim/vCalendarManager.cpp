@@ -6,8 +6,10 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
+#include "platform/CodePage.h"
 #include "player/files/ZqUtil.h"
 #include "player/pim/TimeOp.h"
 
@@ -20,9 +22,10 @@ constexpr std::array<std::string_view, kPropertyCount> kProperties = {
 constexpr std::string_view kProductId = "PRODID:TAVRO_ZQ_JUKEBOX";
 constexpr std::string_view kQuotedPrintable = ";ENCODING=QUOTED-PRINTABLE:";
 
-// Date-time text: yyyymmddThhmmss, then "Z" for UTC.
+// Date-time text: yyyymmddThhmmss, then "Z" for UTC; or a date alone, yyyymmdd.
 namespace date_text {
 constexpr std::size_t kLength = 15;
+constexpr std::size_t kDateLength = 8;
 constexpr std::size_t kUtcMark = 15;
 struct Field {
   std::size_t offset;
@@ -45,14 +48,17 @@ std::optional<int> DecimalField(std::string_view text, date_text::Field field) {
   return value;
 }
 
-// The date and time of the first 15 characters, when they are digits that
-// make a real date and time.
+// The date and time of the first 15 characters, or the date of a text of
+// exactly eight characters at 00:00:00, when they are digits that make a
+// real date and time.
 std::optional<platform::SystemTime> ReadDateText(std::string_view text) {
   using namespace date_text;
-  if (text.size() < kLength) return std::nullopt;
+  const bool dateOnly = text.size() == kDateLength;
+  if (!dateOnly && text.size() < kLength) return std::nullopt;
+  const auto timeField = [&](Field field) { return dateOnly ? 0 : DecimalField(text, field); };
   const auto year = DecimalField(text, kYear), month = DecimalField(text, kMonth),
-             day = DecimalField(text, kDay), hour = DecimalField(text, kHour),
-             minute = DecimalField(text, kMinute), second = DecimalField(text, kSecond);
+             day = DecimalField(text, kDay), hour = timeField(kHour), minute = timeField(kMinute),
+             second = timeField(kSecond);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
   if (*month < 1 || *month > 12 || *day < 1 || *day > TTimeOp::DaysInMonth(*year, *month) ||
       *hour > 23 || *minute > 59 || *second > 59) {
@@ -62,12 +68,43 @@ std::optional<platform::SystemTime> ReadDateText(std::string_view text) {
                               *day, *hour, *minute, *second, 0};
 }
 
-// A DTSTART or DTEND value in UTC: a "Z" time as it stands, any other shifted
-// from local time; unreadable text stands for 2000-01-01 00:00:00.
-platform::SystemTime ReadTimeValue(std::string_view value, int bias) {
+// A DTSTART or DTEND value as read, before the shift to UTC.
+struct TimeValue {
+  platform::SystemTime time;
+  bool utc = false;       // a "Z" time, else local
+  bool dateOnly = false;  // a date alone: a whole day
+};
+
+// Unreadable text stands for 2000-01-01 00:00:00.
+TimeValue ReadTimeValue(std::string_view value) {
   const bool utc = value.size() > date_text::kUtcMark && value[date_text::kUtcMark] == 'Z';
-  const platform::SystemTime time = ReadDateText(value).value_or(kFallbackTime);
-  return utc ? time : TTimeOp::LocalToUtc(time, bias);
+  const std::optional<platform::SystemTime> time = ReadDateText(value);
+  return {time.value_or(kFallbackTime), utc, time && value.size() == date_text::kDateLength};
+}
+
+bool DateBefore(const platform::SystemTime& a, const platform::SystemTime& b) {
+  return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+// The event's start and end in UTC. A missing end is the start and a missing
+// start the end, so the event still lies on its day; without both, both are
+// 2000-01-01 00:00:00 local. A date-alone end after a date-alone start is
+// exclusive, as calendar programs write whole days: the event ends at the
+// last second of the day before it.
+std::pair<platform::SystemTime, platform::SystemTime> EventTimes(
+    const std::optional<std::string>& startText, const std::optional<std::string>& endText, int bias) {
+  const TimeValue first = ReadTimeValue(startText ? *startText : endText.value_or(std::string()));
+  TimeValue last = endText ? ReadTimeValue(*endText) : first;
+  if (first.dateOnly && last.dateOnly && DateBefore(first.time, last.time)) {
+    TTimeOp dayBefore(last.time);
+    dayBefore.SubtractMinutes(1);
+    last.time = dayBefore.Time();
+    last.time.second = 59;
+  }
+  const auto inUtc = [bias](const TimeValue& value) {
+    return value.utc ? value.time : TTimeOp::LocalToUtc(value.time, bias);
+  };
+  return {inUtc(first), inUtc(last)};
 }
 
 void PutDigits(std::string& text, date_text::Field field, int value) {
@@ -87,23 +124,6 @@ std::string DateText(const platform::SystemTime& time) {
   PutDigits(text, kMinute, time.minute);
   PutDigits(text, kSecond, time.second);
   return text;
-}
-
-// Quoted-printable text for the ".vcs" file. Besides the "=XX" escapes, ":"
-// and ";" are escaped too: a folded continuation line holding either would
-// otherwise be cut by the reader.
-std::string EscapeQuotedPrintable(std::string_view text) {
-  std::string escaped;
-  for (const char c : EncodeHexEscapes(text)) {
-    if (c == ':') {
-      escaped += "=3A";
-    } else if (c == ';') {
-      escaped += "=3B";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -128,16 +148,18 @@ std::string PlainValue(const std::vector<TContentLine>& lines, std::size_t index
 }
 
 // A text property: quoted-printable with its soft line breaks joined (never
-// past the event's END line), else the plain value.
-std::string TextValue(const std::vector<TContentLine>& lines, std::size_t index, std::size_t end) {
-  if (!lines[index].IsQuotedPrintable()) return PlainValue(lines, index, end);
-  std::string text = lines[index].Value(0);
+// past the event's END line), else the plain value; in the code page.
+std::string TextValue(const std::vector<TContentLine>& lines, std::size_t index, std::size_t end,
+                      TTextCharset unlabelled) {
+  const TContentLine& line = lines[index];
+  if (!line.IsQuotedPrintable()) return line.InCodePage(PlainValue(lines, index, end), unlabelled);
+  std::string text = line.Value(0);
   for (std::size_t next = index + 1;
        !text.empty() && text.back() == '=' && next < end && lines[next].NameCount() == 1; ++next) {
     text.pop_back();
     text += lines[next].Value(0);
   }
-  return DecodeHexEscapes(text);
+  return line.InCodePage(DecodeHexEscapes(text), unlabelled);
 }
 
 std::int32_t IntegerValue(std::string_view text) {
@@ -153,10 +175,10 @@ TvCalendarEvent::TvCalendarEvent()
     : bias_(platform::timeZoneBiasMinutes()), start_(kFallbackTime), end_(kFallbackTime) {}
 
 TvCalendarEvent::TvCalendarEvent(const std::vector<TContentLine>& lines, std::size_t endIndex,
-                                 std::size_t beginIndex)
+                                 std::size_t beginIndex, TTextCharset unlabelled)
     : bias_(platform::timeZoneBiasMinutes()) {
-  bool hasStart = false;
-  bool hasEnd = false;
+  std::optional<std::string> startText;
+  std::optional<std::string> endText;
   // Lines of blocks nested in the event (an alarm) are not the event's.
   int depth = 0;
   for (std::size_t i = beginIndex + 1; i < endIndex; ++i) {
@@ -166,33 +188,32 @@ TvCalendarEvent::TvCalendarEvent(const std::vector<TContentLine>& lines, std::si
     } else if (name == "END") {
       --depth;
     } else if (depth == 0) {
-      ReadProperty(lines, i, endIndex, hasStart, hasEnd);
+      ReadProperty(lines, i, endIndex, unlabelled, startText, endText);
     }
   }
-  if (!hasStart) start_ = ReadTimeValue({}, bias_);
-  if (!hasEnd) end_ = ReadTimeValue({}, bias_);
+  std::tie(start_, end_) = EventTimes(startText, endText, bias_);
 }
 
 void TvCalendarEvent::ReadProperty(const std::vector<TContentLine>& lines, std::size_t index,
-                                   std::size_t endIndex, bool& hasStart, bool& hasEnd) {
+                                   std::size_t endIndex, TTextCharset unlabelled,
+                                   std::optional<std::string>& startText,
+                                   std::optional<std::string>& endText) {
   const std::string_view name = WithoutLeadingBlanks(lines[index].Name());
   switch (std::find(kProperties.begin(), kProperties.end(), name) - kProperties.begin()) {
     case kSUMMARY:
-      Summary = TextValue(lines, index, endIndex);
+      Summary = TextValue(lines, index, endIndex, unlabelled);
       break;
     case kLOCATION:
-      Location = TextValue(lines, index, endIndex);
+      Location = TextValue(lines, index, endIndex, unlabelled);
       break;
     case kDESCRIPTION:
-      Description = TextValue(lines, index, endIndex);
+      Description = TextValue(lines, index, endIndex, unlabelled);
       break;
     case kDTSTART:
-      start_ = ReadTimeValue(PlainValue(lines, index, endIndex), bias_);
-      hasStart = true;
+      startText = PlainValue(lines, index, endIndex);
       break;
     case kDTEND:
-      end_ = ReadTimeValue(PlainValue(lines, index, endIndex), bias_);
-      hasEnd = true;
+      endText = PlainValue(lines, index, endIndex);
       break;
     case kPRIORITY:
       Priority = IntegerValue(lines[index].Value(0));
@@ -218,7 +239,8 @@ void TvCalendarEvent::GetEndTime(platform::SystemTime& local) const {
   local = TTimeOp::UtcToLocal(end_, bias_);
 }
 
-void TvCalendarEvent::Write(bool utc, TTextMode mode, std::vector<std::string>& lines) const {
+void TvCalendarEvent::Write(bool utc, TTextMode mode, TTextCharset charset,
+                            std::vector<std::string>& lines) const {
   const std::string zone = utc ? "Z" : "";
   const platform::SystemTime start = utc ? start_ : TTimeOp::UtcToLocal(start_, bias_);
   const platform::SystemTime end = utc ? end_ : TTimeOp::UtcToLocal(end_, bias_);
@@ -227,13 +249,15 @@ void TvCalendarEvent::Write(bool utc, TTextMode mode, std::vector<std::string>& 
   lines.push_back("DTEND:" + DateText(end) + zone);
   const std::array<std::pair<std::string_view, const std::string*>, 3> texts = {
       {{"LOCATION", &Location}, {"SUMMARY", &Summary}, {"DESCRIPTION", &Description}}};
-  for (const auto& [property, text] : texts) {
-    if (text->empty()) continue;
+  for (const auto& [property, value] : texts) {
+    if (value->empty()) continue;
+    const std::string text = charset == TTextCharset::Utf8 ? platform::codepage::toUtf8(*value) : *value;
     if (mode == TTextMode::QuotedPrintable) {
       FoldEscapedLine(lines, std::string(property) + std::string(kQuotedPrintable) +
-                                 EscapeQuotedPrintable(*text));
+                                 QuotedPrintableValue(text));
     } else {
-      lines.push_back(std::string(property) + ":" + *text);
+      // Plain text is the player's line-based record.
+      lines.push_back(std::string(property) + ":" + LineBreaksToBlanks(text));
     }
   }
   lines.push_back("PRIORITY:" + std::to_string(Priority));
@@ -285,16 +309,17 @@ void TvCalendarManager::Parse(const std::vector<TContentLine>& lines) {
       const std::size_t blockBegin = open.back();
       open.pop_back();
       if (line.ValueIs(0, "VEVENT")) {
-        events_.push_back(std::make_unique<TvCalendarEvent>(lines, i, blockBegin));
+        events_.push_back(std::make_unique<TvCalendarEvent>(lines, i, blockBegin, FileCharset()));
       }
     }
   }
 }
 
 std::vector<std::string> TvCalendarManager::CalendarLines(
-    const std::vector<const TvCalendarEvent*>& events, bool utc, TTextMode mode) const {
+    const std::vector<const TvCalendarEvent*>& events, bool utc, TTextMode mode,
+    TTextCharset charset) const {
   std::vector<std::string> lines = {"BEGIN:VCALENDAR", std::string(kProductId), "VERSION:" + version_};
-  for (const TvCalendarEvent* event : events) event->Write(utc, mode, lines);
+  for (const TvCalendarEvent* event : events) event->Write(utc, mode, charset, lines);
   lines.emplace_back("END:VCALENDAR");
   return lines;
 }
@@ -302,7 +327,8 @@ std::vector<std::string> TvCalendarManager::CalendarLines(
 void TvCalendarManager::SaveToStream(std::ostream& stream) const {
   std::vector<const TvCalendarEvent*> events;
   for (const auto& event : events_) events.push_back(event.get());
-  for (const std::string& line : CalendarLines(events, true, TTextMode::QuotedPrintable)) {
+  for (const std::string& line :
+       CalendarLines(events, true, TTextMode::QuotedPrintable, FileCharset())) {
     stream << line << "\r\n";
   }
 }
@@ -310,7 +336,8 @@ void TvCalendarManager::SaveToStream(std::ostream& stream) const {
 void TvCalendarManager::WriteEventRecord(std::size_t index, std::string& record) const {
   record.clear();
   if (index >= events_.size()) return;
-  for (const std::string& line : CalendarLines({events_[index].get()}, false, TTextMode::Plain)) {
+  for (const std::string& line : CalendarLines({events_[index].get()}, false, TTextMode::Plain,
+                                                 TTextCharset::CodePage)) {
     (record += line).append(2, '\0');
   }
 }
@@ -318,6 +345,10 @@ void TvCalendarManager::WriteEventRecord(std::size_t index, std::string& record)
 std::int32_t TvCalendarManager::AddEvent() {
   events_.push_back(std::make_unique<TvCalendarEvent>());
   return static_cast<std::int32_t>(events_.size() - 1);
+}
+
+TTextCharset TvCalendarManager::FileCharset() const {
+  return version_ == "2.0" ? TTextCharset::Utf8 : TTextCharset::CodePage;
 }
 
 TvCalendarEvent* TvCalendarManager::GetEvent(std::size_t index) const {

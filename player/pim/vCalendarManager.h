@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,9 +25,13 @@ class TvCalendarEvent {
   // An empty event: empty texts, priority 0, both times 2000-01-01 00:00:00 UTC.
   TvCalendarEvent();
   // Builds the event from the lines strictly between its BEGIN:VEVENT line
-  // and its END:VEVENT line.
+  // and its END:VEVENT line; texts of lines without a CHARSET parameter are
+  // in the unlabelled set. A missing DTEND is the start, a missing DTSTART
+  // the end; a date alone is that day from 00:00:00 local, and a date-alone
+  // DTEND after a date-alone DTSTART is exclusive (the event ends on the day
+  // before).
   TvCalendarEvent(const std::vector<TContentLine>& lines, std::size_t endIndex,
-                  std::size_t beginIndex);
+                  std::size_t beginIndex, TTextCharset unlabelled);
 
   std::string Summary;
   std::string Location;
@@ -41,13 +46,17 @@ class TvCalendarEvent {
   const platform::SystemTime& StartUtc() const { return start_; }
   const platform::SystemTime& EndUtc() const { return end_; }
 
-  // Appends BEGIN:VEVENT, the times (UTC with "Z", or local), the texts,
-  // PRIORITY and END:VEVENT.
-  void Write(bool utc, TTextMode mode, std::vector<std::string>& lines) const;
+  // Appends BEGIN:VEVENT, the times (UTC with "Z", or local), the texts in
+  // the character set, PRIORITY and END:VEVENT. Plain texts are the player's
+  // line-based record: a line break in them is written as a blank.
+  void Write(bool utc, TTextMode mode, TTextCharset charset, std::vector<std::string>& lines) const;
 
  private:
+  // A text or PRIORITY property into its field; the DTSTART and DTEND texts
+  // into their own, read once the whole event is known.
   void ReadProperty(const std::vector<TContentLine>& lines, std::size_t index, std::size_t endIndex,
-                    bool& hasStart, bool& hasEnd);
+                    TTextCharset unlabelled, std::optional<std::string>& startText,
+                    std::optional<std::string>& endText);
 
   int bias_;
   platform::SystemTime start_{};
@@ -63,7 +72,9 @@ class TvCalendarManager {
   // Clears, then reads the stream from its position to its end. IsValid
   // tells whether a BEGIN:VCALENDAR ... END:VCALENDAR pair was found.
   void LoadFromStream(std::istream& stream);
-  // The ".vcs" form: times in UTC, texts quoted-printable, lines ending in CR LF.
+  // The ".vcs" form: times in UTC, texts quoted-printable, lines ending in
+  // CR LF; texts in UTF-8 for a VERSION 2.0 calendar, which is UTF-8 by
+  // definition (and is read so), else in the code page.
   void SaveToStream(std::ostream& stream) const;
   // The device record of one event (local times, plain texts, every line
   // followed by two zero bytes); empty when the index is not an event's.
@@ -83,7 +94,9 @@ class TvCalendarManager {
   void Parse(const std::vector<TContentLine>& lines);
   // The calendar's head lines, the given events and its END line.
   std::vector<std::string> CalendarLines(const std::vector<const TvCalendarEvent*>& events,
-                                         bool utc, TTextMode mode) const;
+                                         bool utc, TTextMode mode, TTextCharset charset) const;
+  // The set of the file's texts that name none: UTF-8 for VERSION 2.0.
+  TTextCharset FileCharset() const;
 
   std::string version_;
   std::vector<std::unique_ptr<TvCalendarEvent>> events_;

@@ -28,16 +28,18 @@ constexpr const char* kDb = "F:\\MYMUSIC\\DB\\";
 constexpr const char* kEvents = "F:\\MYMUSIC\\PIM\\VCALENDAR\\";
 
 struct EventText {
-  std::string summary;
-  std::string start;  // DTSTART value
-  std::string end;    // DTEND value
+  std::string summary;  // quoted-printable
+  std::string start;    // DTSTART value; empty leaves the line out
+  std::string end;      // DTEND value; empty leaves the line out
 };
 
 std::string Calendar(const std::vector<EventText>& events) {
   std::string text = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
   for (const EventText& e : events) {
-    text += "BEGIN:VEVENT\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:" + e.summary + "\r\nDTSTART:" +
-            e.start + "\r\nDTEND:" + e.end + "\r\nEND:VEVENT\r\n";
+    text += "BEGIN:VEVENT\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:" + e.summary + "\r\n";
+    if (!e.start.empty()) text += "DTSTART:" + e.start + "\r\n";
+    if (!e.end.empty()) text += "DTEND:" + e.end + "\r\n";
+    text += "END:VEVENT\r\n";
   }
   return text + "END:VCALENDAR\r\n";
 }
@@ -122,7 +124,11 @@ TEST_F(EventStore, DayQuery) {
                           {"backwards", "20240310T100000", "20240309T100000"},
                           {"leap", "21000229T100000", "21000229T110000"},
                           {"month13", "20241301T100000", "20241302T100000"},
-                          {"utc", "20240304T200000Z", "20240304T210000Z"}});
+                          {"utc", "20240304T200000Z", "20240304T210000Z"},
+                          {"allday", "20240320", "20240321"},
+                          {"twodays", "20240326", "20240328"},
+                          {"noend", "20240322T100000", ""},
+                          {"nostart", "", "20240324T100000"}});
   struct Case {
     platform::SystemTime day;
     std::vector<std::string> found;
@@ -139,6 +145,15 @@ TEST_F(EventStore, DayQuery) {
       {Day(2100, 2, 29, 10), {"leap"}},
       {Day(2100, 3, 1), {}},
       {Day(2024, 13, 1, 12), {}},
+      {Day(2024, 3, 19, 23, 59, 59), {}},
+      {Day(2024, 3, 20, 12), {"allday"}},
+      {Day(2024, 3, 21), {}},
+      {Day(2024, 3, 22, 23), {"noend"}},
+      {Day(2024, 3, 23), {}},
+      {Day(2024, 3, 24), {"nostart"}},
+      {Day(2024, 3, 26), {"twodays"}},
+      {Day(2024, 3, 27, 23, 59, 59), {"twodays"}},
+      {Day(2024, 3, 28), {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> found;
@@ -177,6 +192,22 @@ TEST_F(EventStore, SavedEventsLoadBackWithDatesOnly) {
   EXPECT_EQ(last.sourceName, "long.vcs");
   EXPECT_EQ(Date(last.end), "2024-03-06 00:00");
   EXPECT_EQ(readDb("CALENDAR.FNI").substr(10), "\r\na.vcs\r\na.vcs\r\nb.vcs\r\na.vcs\r\nlong.vcs\r\n");
+}
+
+// The player's records and index summaries are one line each.
+TEST_F(EventStore, LineBreaksInASummaryBecomeBlanks) {
+  TvCalendarDBM store(kDb, "F:\\");
+  import(store, "b.vcs", {{"Two=0D=0Alines=0Dand=0Amore", "20240301T100000", "20240301T110000"}});
+  ASSERT_TRUE(store.Save());
+  TvCalendarDBM again(kDb, "F:\\");
+  ASSERT_TRUE(again.EnsureLoaded());
+  for (const TvCalendarDBM* s : {&store, &again}) {
+    TEVENT event;
+    ASSERT_TRUE(s->GetEventRecord(event, 0));
+    EXPECT_EQ(s->GetSummary(0), "Two lines and more");
+    EXPECT_EQ(event.summary, "Two lines and more");
+    EXPECT_NE(event.text.find(std::string("SUMMARY:Two lines and more") + '\0'), std::string::npos);
+  }
 }
 
 TEST_F(EventStore, AnEmptyStoreSavesThreeEmptyFiles) {

@@ -11,6 +11,7 @@
 
 #include "player/pim/TimeOp.h"
 #include "tests/support/DebianPython.h"
+#include "tests/support/SimPlayer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -78,8 +79,16 @@ TEST_F(vCalendarTest, ParseTable) {
       {"local time shifted by the bias", Event("DTSTART:20240229T235000\r\nDTEND:20240301T075959\r\n"),
        "valid 1.0\n|||0|2024-02-29 15:50:00|2024-02-29 23:59:59"},
       {"a Z time as it stands", Event(times), "valid 1.0\n|||0" + utc},
-      {"date alone", Event("DTSTART:20240101\r\nDTEND:20240101T000000Z\r\n"),
-       "valid 1.0\n|||0|1999-12-31 16:00:00|2024-01-01 00:00:00"},
+      {"date alone is that day, local", Event("DTSTART:20240101\r\nDTEND:20240101T000000Z\r\n"),
+       "valid 1.0\n|||0|2023-12-31 16:00:00|2024-01-01 00:00:00"},
+      {"neither eight digits nor a date-time", Event("DTSTART:202401011\r\nDTEND:2024010\r\n"),
+       "valid 1.0\n|||0" + fallback},
+      {"no DTEND: the start", Event("DTSTART:20240229T235000Z\r\n"),
+       "valid 1.0\n|||0|2024-02-29 23:50:00|2024-02-29 23:50:00"},
+      {"no DTSTART: the end", Event("DTEND:20240301T075959\r\n"),
+       "valid 1.0\n|||0|2024-02-29 23:59:59|2024-02-29 23:59:59"},
+      {"an unreadable DTEND is no missing one", Event("DTSTART:20240229T235000Z\r\nDTEND:soon\r\n"),
+       "valid 1.0\n|||0|2024-02-29 23:50:00|1999-12-31 16:00:00"},
       {"month 13, day 30 of February, hour 24",
        Event("DTSTART:20241301T000000Z\r\nDTEND:20230229T120000\r\nDTEND:20240101T240000\r\n"),
        "valid 1.0\n|||0|2000-01-01 00:00:00|1999-12-31 16:00:00"},
@@ -131,6 +140,43 @@ TEST_F(vCalendarTest, ParseTable) {
     Read(calendar, row.text);
     EXPECT_EQ(Describe(calendar), row.expected) << row.what;
   }
+}
+
+// A date alone is that whole day in local time, in any zone; a date-alone
+// DTEND after a date-alone DTSTART is exclusive, as calendar programs write it.
+TEST_F(vCalendarTest, DateAloneIsThatDay) {
+  struct Row {
+    std::string lines;
+    std::string start;  // local
+    std::string end;    // local
+  };
+  const Row rows[] = {
+      {"DTSTART:20240101\r\nDTEND:20240102\r\n", "2024-01-01 00:00:00", "2024-01-01 23:59:59"},
+      {"DTSTART;VALUE=DATE:20240229\r\nDTEND;VALUE=DATE:20240302\r\n", "2024-02-29 00:00:00",
+       "2024-03-01 23:59:59"},
+      {"DTSTART:20241231\r\nDTEND:20250101\r\n", "2024-12-31 00:00:00", "2024-12-31 23:59:59"},
+      {"DTSTART:20240301\r\nDTEND:20240301\r\n", "2024-03-01 00:00:00", "2024-03-01 00:00:00"},
+      {"DTSTART:20240301\r\n", "2024-03-01 00:00:00", "2024-03-01 00:00:00"},
+      {"DTSTART:20240301\r\nDTEND:20240302T120000\r\n", "2024-03-01 00:00:00", "2024-03-02 12:00:00"},
+      {"DTSTART:20240302\r\nDTEND:20240301\r\n", "2024-03-02 00:00:00", "2024-03-01 00:00:00"},
+  };
+  for (const char* zone : {kEastZone, kWestZone}) {
+    UseZone(zone);
+    for (const Row& row : rows) {
+      TvCalendarManager calendar;
+      Read(calendar, Event(row.lines));
+      ASSERT_EQ(calendar.ItemCount(), 1u);
+      platform::SystemTime start;
+      platform::SystemTime end;
+      calendar.GetEvent(0)->GetStartTime(start);
+      calendar.GetEvent(0)->GetEndTime(end);
+      EXPECT_EQ(TimeText(start) + "|" + TimeText(end), row.start + "|" + row.end)
+          << zone << " " << row.lines;
+    }
+  }
+  TvCalendarManager calendar;
+  Read(calendar, Event("DTSTART:20240101\r\nDTEND:20240102\r\n"));
+  EXPECT_EQ(Describe(calendar), "valid 1.0\n|||0|2024-01-01 05:00:00|2024-01-02 04:59:59");  // west
 }
 
 TEST_F(vCalendarTest, ReadsFromTheStreamPosition) {
@@ -232,7 +278,7 @@ TEST_F(vCalendarTest, QuotedPrintableLinesFoldAt76) {
   TvCalendarEvent event;
   event.Summary = std::string(100, 'a');
   std::vector<std::string> lines;
-  event.Write(true, TTextMode::QuotedPrintable, lines);
+  event.Write(true, TTextMode::QuotedPrintable, TTextCharset::CodePage, lines);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[3].size(), 76u);
   EXPECT_EQ(lines[3], "SUMMARY;ENCODING=QUOTED-PRINTABLE:" + std::string(41, 'a') + "=");
@@ -252,6 +298,89 @@ TEST_F(vCalendarTest, DeviceRecordInLocalTimeAndPlainText) {
                         "END:VEVENT" + z + "END:VCALENDAR" + z);
   calendar.WriteEventRecord(1, record);
   EXPECT_EQ(record, "");
+}
+
+// The player's records are line-based; the ".vcs" file keeps the breaks.
+TEST_F(vCalendarTest, DeviceRecordHasNoLineBreakInsideAText) {
+  TvCalendarManager calendar;
+  Read(calendar, Event("DTSTART:20240229T235000\r\nDTEND:20240301T000000\r\n"
+                       "SUMMARY;ENCODING=QUOTED-PRINTABLE:Meet=0D=0Anow\r\n"
+                       "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:"
+                       "one=0D=0Atwo=0Dthree=0Afour=0D=0A=0D=0A\r\n"));
+  std::string record;
+  calendar.WriteEventRecord(0, record);
+  const std::string z(2, '\0');
+  EXPECT_EQ(record, "BEGIN:VCALENDAR" + z + "PRODID:TAVRO_ZQ_JUKEBOX" + z + "VERSION:1.0" + z +
+                        "BEGIN:VEVENT" + z + "DTSTART:20240229T235000" + z +
+                        "DTEND:20240301T000000" + z + "SUMMARY:Meet now" + z +
+                        "DESCRIPTION:one two three four  " + z + "PRIORITY:0" + z + "END:VEVENT" + z +
+                        "END:VCALENDAR" + z);
+  std::ostringstream out;
+  calendar.SaveToStream(out);
+  TvCalendarManager again;
+  Read(again, out.str());
+  EXPECT_EQ(again.GetEvent(0)->Description, "one\r\ntwo\rthree\nfour\r\n\r\n");
+}
+
+// A declared character set, or UTF-8 by definition in a VERSION 2.0
+// calendar, is converted into the system code page.
+TEST_F(vCalendarTest, CharacterSetsIntoTheCodePage) {
+  struct Row {
+    const char* what;
+    std::string version;
+    std::string line;
+    std::string cp1252;
+    std::string cp932;
+  };
+  const Row rows[] = {
+      {"UTF-8", "1.0", "SUMMARY;CHARSET=UTF-8:Caf\xC3\xA9 \xE6\x97\xA5", "Caf\xE9 ?", "Caf? \x93\xFA"},
+      {"ISO-8859-1, quoted-printable", "1.0",
+       "SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:M=FCller", "M\xFCller", "M?ller"},
+      {"SHIFT_JIS, folded plain text", "1.0", "SUMMARY;CHARSET=SHIFT_JIS:\x93\xFA\r\n \x96\x7B", "??",
+       "\x93\xFA\x96\x7B"},
+      {"VERSION 2.0 is UTF-8", "2.0", "SUMMARY:\xE2\x82\xAC \xE6\x97\xA5", "\x80 ?", "? \x93\xFA"},
+      {"VERSION 1.0 is taken as it stands", "1.0", "SUMMARY:\x80\x93\xFA", "\x80\x93\xFA",
+       "\x80\x93\xFA"},
+  };
+  for (const int codePage : {1252, 932}) {
+    sim::Machine machine;
+    machine.setCodePage(codePage);
+    for (const Row& row : rows) {
+      TvCalendarManager calendar;
+      Read(calendar, "BEGIN:VCALENDAR\r\nVERSION:" + row.version + "\r\nBEGIN:VEVENT\r\n" + row.line +
+                         "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+      ASSERT_EQ(calendar.ItemCount(), 1u) << row.what;
+      EXPECT_EQ(calendar.GetEvent(0)->Summary, codePage == 1252 ? row.cp1252 : row.cp932)
+          << row.what << " under " << codePage;
+    }
+  }
+}
+
+// What is read as UTF-8 by definition is written back as UTF-8, so an edited
+// event of a VERSION 2.0 calendar keeps its accents; the player's record
+// stays in the code page.
+TEST_F(vCalendarTest, Version2CalendarKeepsItsAccents) {
+  sim::Machine machine;
+  machine.setCodePage(1252);
+  TvCalendarManager calendar;
+  Read(calendar, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:20240101T100000Z\r\n"
+                 "SUMMARY:Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ASSERT_EQ(calendar.ItemCount(), 1u);
+  EXPECT_EQ(calendar.GetEvent(0)->Summary, "Caf\xE9 cr\xE8me \x80");
+  calendar.GetEvent(0)->Location = "Z\xFCrich";
+  std::ostringstream out;
+  calendar.SaveToStream(out);
+  EXPECT_NE(out.str().find("\r\nVERSION:2.0\r\n"), std::string::npos);
+  EXPECT_NE(out.str().find("\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9 cr=C3=A8me =E2=82=AC\r\n"),
+            std::string::npos);
+  TvCalendarManager again;
+  Read(again, out.str());
+  ASSERT_EQ(again.ItemCount(), 1u);
+  EXPECT_EQ(again.GetEvent(0)->Summary, "Caf\xE9 cr\xE8me \x80");
+  EXPECT_EQ(again.GetEvent(0)->Location, "Z\xFCrich");
+  std::string record;
+  again.WriteEventRecord(0, record);
+  EXPECT_NE(record.find(std::string("SUMMARY:Caf\xE9 cr\xE8me \x80") + '\0'), std::string::npos);
 }
 
 // Any text survives the ".vcs" file: soft breaks, escapes and folding land
