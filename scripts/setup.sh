@@ -28,11 +28,12 @@ lumivox_install_packages() {
 }
 
 # Configures and builds one build folder: lumivox_build DIR [cmake options...]
+# Builds on every core unless CMAKE_BUILD_PARALLEL_LEVEL says how many.
 lumivox_build() {
   local dir=$1
   shift
   cmake -S "$LUMIVOX_ROOT" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  cmake --build "$dir" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
 LUMIVOX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

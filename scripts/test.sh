@@ -21,7 +21,7 @@ lumivox_build "$LUMIVOX_ROOT/build/bench" -DCMAKE_BUILD_TYPE=Release -DLUMIVOX_B
 
 # Threads, posted messages and the workers once more, under ThreadSanitizer.
 lumivox_build "$LUMIVOX_ROOT/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DLUMIVOX_TSAN=ON
-(cd "$LUMIVOX_ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" -R '^(Thread|Messages|FileOpThread[A-Za-z]*|FileSearchTest|PimThread|ZqdbThreadTest|ShortNameLookupTest)\.')
+(cd "$LUMIVOX_ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" -L tsan)
 
 # Every test, last, so that its summary closes the run.
 cd "$LUMIVOX_ROOT/build/test"
