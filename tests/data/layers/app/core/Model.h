@@ -1,0 +1,4 @@
+// The core may use QtCore, never QtWidgets.
+#include <QtCore/QObject>
+#include <QtWidgets/QLabel>
+#include <QtWidgets>

@@ -1,0 +1,1 @@
+// A store of the neighbouring floor.
