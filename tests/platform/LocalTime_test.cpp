@@ -1,17 +1,13 @@
 #include "platform/LocalTime.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <string>
 
-namespace {
+#include "tests/support/ScopedTimeZone.h"
 
-void useZone(const char* zone) {
-  ::setenv("TZ", zone, 1);
-  ::tzset();
-}
+namespace {
 
 TEST(LocalTime, BiasIsTheZonesBaseBiasWithoutDaylightSaving) {
   struct Case {
@@ -21,7 +17,7 @@ TEST(LocalTime, BiasIsTheZonesBaseBiasWithoutDaylightSaving) {
   for (const Case& c : {Case{"Asia/Tokyo", -540}, Case{"America/New_York", 300}, Case{"Europe/Berlin", -60},
                         Case{"Asia/Kolkata", -330}, Case{"UTC", 0}, Case{"JST-9", -540},
                         Case{"EST5EDT,M3.2.0,M11.1.0", 300}, Case{"NST3:30NDT,M3.2.0,M11.1.0", 210}}) {
-    useZone(c.zone);
+    const sim::ScopedTimeZone zone(c.zone);
     EXPECT_EQ(platform::timeZoneBiasMinutes(), c.bias) << c.zone;
   }
 }
@@ -39,7 +35,7 @@ time_t asUtcSeconds(const platform::SystemTime& t) {
 }
 
 TEST(LocalTime, LocalTimeIsUtcShiftedByTheZone) {
-  useZone("JST-9");
+  const sim::ScopedTimeZone zone("JST-9");
   const platform::SystemTime utc = platform::utcTime();
   const platform::SystemTime local = platform::localTime();
   // Read one after the other, so the second may have ticked in between.
@@ -81,7 +77,7 @@ TEST(LocalTime, TimeZoneInformationAsWindowsGivesIt) {
                         Case{"UTC", 0, 0, TimeZoneState::NoDaylightSaving},
                         Case{"AAA5BBB,J1/0,J365/25", 300, -60, TimeZoneState::Daylight},
                         Case{zoneInStandardTimeNow(), 180, -90, TimeZoneState::Standard}}) {
-    useZone(c.zone.c_str());
+    const sim::ScopedTimeZone zone(c.zone);
     const platform::TimeZoneInformation information = platform::timeZoneInformation();
     EXPECT_EQ(information.bias, c.bias) << c.zone;
     EXPECT_EQ(information.standardBias, 0) << c.zone;

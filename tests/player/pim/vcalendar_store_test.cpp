@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +16,7 @@
 #include "player/files/CheckedFileHeader.h"
 #include "player/files/ZqUtil.h"
 #include "tests/support/OutsideTools.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -58,8 +57,6 @@ platform::SystemTime Day(int year, int month, int day, int hour = 0, int minute 
 class EventStore : public ::testing::Test {
  protected:
   EventStore() {
-    ::setenv("TZ", "CST-8", 1);
-    ::tzset();
     machine_.addPlayer('F');
     fs::create_directories(host("MYMUSIC/PIM/VCALENDAR"));
   }
@@ -92,6 +89,7 @@ class EventStore : public ::testing::Test {
     import(store, "b.vcs", {{"c", "20240304T100000", "20240304T110000"}});
   }
 
+  const sim::ScopedTimeZone zone_{"CST-8"};  // eight hours east of UTC, no daylight saving
   sim::Machine machine_;
 };
 

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "player/pim/TimeOp.h"
 #include "tests/support/DebianPython.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/SimPlayer.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,11 +20,6 @@ namespace {
 constexpr const char* kEastZone = "CST-8";
 // Five hours west of UTC: a base bias of +300.
 constexpr const char* kWestZone = "EST5";
-
-void UseZone(const char* zone) {
-  ::setenv("TZ", zone, 1);
-  ::tzset();
-}
 
 std::string TimeText(const platform::SystemTime& t) {
   char text[32];
@@ -63,7 +58,7 @@ std::string Event(const std::string& lines) {
 
 class vCalendarTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseZone(kEastZone); }
+  const sim::ScopedTimeZone zone_{kEastZone};
 };
 
 TEST_F(vCalendarTest, ParseTable) {
@@ -161,7 +156,7 @@ TEST_F(vCalendarTest, DateAloneIsThatDay) {
       {"DTSTART:20240302\r\nDTEND:20240301\r\n", "2024-03-02 00:00:00", "2024-03-01 00:00:00"},
   };
   for (const char* zone : {kEastZone, kWestZone}) {
-    UseZone(zone);
+    const sim::ScopedTimeZone scoped(zone);
     for (const Row& row : rows) {
       TvCalendarManager calendar;
       Read(calendar, Event(row.lines));
@@ -174,9 +169,10 @@ TEST_F(vCalendarTest, DateAloneIsThatDay) {
           << zone << " " << row.lines;
     }
   }
+  const sim::ScopedTimeZone west(kWestZone);
   TvCalendarManager calendar;
   Read(calendar, Event("DTSTART:20240101\r\nDTEND:20240102\r\n"));
-  EXPECT_EQ(Describe(calendar), "valid 1.0\n|||0|2024-01-01 05:00:00|2024-01-02 04:59:59");  // west
+  EXPECT_EQ(Describe(calendar), "valid 1.0\n|||0|2024-01-01 05:00:00|2024-01-02 04:59:59");
 }
 
 TEST_F(vCalendarTest, ReadsFromTheStreamPosition) {
@@ -201,7 +197,7 @@ TEST_F(vCalendarTest, LocalTimesInAndOut) {
   EXPECT_EQ(TimeText(local), "2024-01-01 05:00:00");
   EXPECT_EQ(local.dayOfWeek, 1);  // a Monday
 
-  UseZone(kWestZone);
+  const sim::ScopedTimeZone westZone(kWestZone);
   TvCalendarEvent west;
   west.SetEndTime(Time(2023, 12, 31, 22, 0));
   EXPECT_EQ(TimeText(west.EndUtc()), "2024-01-01 03:00:00");
