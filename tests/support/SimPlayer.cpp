@@ -1,6 +1,7 @@
 #include "tests/support/SimPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include "platform/private/Config.h"
 #include "platform/Drives.h"
 #include "platform/Registry.h"
-#include "player/files/ZqUtil.h"
 #include "tests/support/DebianPython.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/TempFolder.h"
@@ -45,6 +45,15 @@ constexpr std::size_t kPictureHeight = 128;
 constexpr std::size_t kPictureWidth = 129;
 constexpr std::size_t kFlags = 255;
 }  // namespace profile
+
+// The simulated player writes its bytes and names with code of its own, so
+// that a fault in the player code under test cannot hide in what it reads.
+void PutU16(std::uint8_t* field, std::uint16_t value) {
+  field[0] = static_cast<std::uint8_t>(value & 0xFF);
+  field[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+char DriveLetter(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
 
 void CopyText(std::uint8_t* field, std::size_t width, const std::string& text) {
   std::copy_n(text.begin(), std::min(width, text.size()), field);
@@ -116,15 +125,15 @@ void Rescan() {
 std::array<std::uint8_t, 512> MakeProfile(const ProfileOptions& options) {
   using namespace profile;
   std::array<std::uint8_t, 512> bytes{};
-  WriteU16(&bytes[kProductId], options.productId);
-  WriteU16(&bytes[kVendorId], options.vendorId);
-  WriteU16(&bytes[kModelNumber], options.modelNumber);
-  WriteU16(&bytes[kFirmwareVersion], options.firmwareVersion);
+  PutU16(&bytes[kProductId], options.productId);
+  PutU16(&bytes[kVendorId], options.vendorId);
+  PutU16(&bytes[kModelNumber], options.modelNumber);
+  PutU16(&bytes[kFirmwareVersion], options.firmwareVersion);
   CopyText(&bytes[kDeviceId], kDeviceIdSize, options.deviceId);
   CopyText(&bytes[kModelId], kModelIdSize, options.modelId);
-  WriteU16(&bytes[kSongLimit], options.songLimit);
-  WriteU16(&bytes[kContactLimit], options.contactLimit);
-  WriteU16(&bytes[kEventLimit], options.eventLimit);
+  PutU16(&bytes[kSongLimit], options.songLimit);
+  PutU16(&bytes[kContactLimit], options.contactLimit);
+  PutU16(&bytes[kEventLimit], options.eventLimit);
   bytes[kFormatFlags] = options.formatFlags;
   bytes[kDbDirLayer] = options.dbDirLayer;
   bytes[kPictureHeight] = options.pictureHeight;
@@ -217,11 +226,12 @@ std::string Machine::addTrack(char letter, const std::string& folder, const std:
                               const TrackTags& tags) {
   fs::create_directories(hostPath(letter, folder));
   MakeTaggedMp3(hostPath(letter, folder) + "/" + name, tags);
-  return std::string(1, UpCaseAscii(letter)) + ":\\" + WithTrailingBackslash(folder) + name;
+  const bool needsBackslash = !folder.empty() && folder.back() != '\\';
+  return std::string(1, DriveLetter(letter)) + ":\\" + folder + (needsBackslash ? "\\" : "") + name;
 }
 
 void Machine::setSerial(char letter, std::uint32_t serial) {
-  letter = UpCaseAscii(letter);
+  letter = DriveLetter(letter);
   for (DriveEntry& drive : drives_) {
     if (drive.letter == letter) drive.serial = serial;
   }
@@ -230,7 +240,7 @@ void Machine::setSerial(char letter, std::uint32_t serial) {
 }
 
 std::string Machine::addDrive(char letter, const std::string& label, bool removable) {
-  letter = UpCaseAscii(letter);
+  letter = DriveLetter(letter);
   fs::create_directories(hostRoot(letter));
   std::erase_if(drives_, [letter](const DriveEntry& d) { return d.letter == letter; });
   drives_.push_back({letter, label, removable, std::nullopt});
@@ -240,7 +250,7 @@ std::string Machine::addDrive(char letter, const std::string& label, bool remova
 }
 
 std::string Machine::hostRoot(char letter) const {
-  return dir_ + "/" + std::string(1, UpCaseAscii(letter));
+  return dir_ + "/" + std::string(1, DriveLetter(letter));
 }
 
 void Machine::unplug(char letter) {
