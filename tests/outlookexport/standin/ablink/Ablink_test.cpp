@@ -5,8 +5,6 @@
 #include "outlookexport/standin/ablink/Ablink.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/DynamicLibrary.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -306,8 +305,7 @@ TEST(Ablink, TimesAreTheFileTimeOfTheStoredLocalWallTime) {
                         Case{"UTC", "2003-10-02 15:20:+3", false}}) {
     SCOPED_TRACE(c.zone);
     SCOPED_TRACE(c.stored);
-    ::setenv("TZ", c.zone, 1);
-    ::tzset();
+    const sim::ScopedTimeZone zone(c.zone);
     OpenBook book(std::string("[entry 1]\n0x30080040=") + c.stored + "\n", 1);
     ASSERT_EQ(book.filled, 1);
     AblinkFileTime time{};
@@ -316,8 +314,6 @@ TEST(Ablink, TimesAreTheFileTimeOfTheStoredLocalWallTime) {
       EXPECT_EQ(std::uint64_t{time.high} << 32 | time.low, kModifiedTicks);
     }
   }
-  ::unsetenv("TZ");
-  ::tzset();
 }
 
 TEST(Ablink, FailingValuesMakeTheirGetterFail) {
