@@ -100,7 +100,7 @@ std::string ComposeLDBImage(const TLDBFileHeader& header, const std::vector<TLDB
   }
   std::copy(std::begin(kEndMarkBytes), std::end(kEndMarkBytes), bytes + markAt);
   for (std::size_t i = 0; i < ids.size(); ++i) WriteU16(bytes + bodyStart + i * 2, ids[i]);
-  const std::uint16_t bodySum = ByteSum16(bytes + kTableOffset, file.size() - kTableOffset);
+  const std::uint16_t bodySum = CheckedBodySum(file);
   header.WriteInto(bytes, static_cast<std::uint32_t>(ids.size()),
                    static_cast<std::uint32_t>(entries.size()), groupCount, bodySum);
   return file;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/CodePage.h"
-#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
 #include "player/files/PlayerFile.h"
@@ -30,48 +29,27 @@ TZqGDb::TZqGDb(std::string musicRoot, std::string fileName, std::uint16_t record
 }
 
 void TZqGDb::Open() {
-  std::string image;
-  fileExisted_ = !fileName_.empty() && platform::fileExists(fileName_);
-  if (fileExisted_) {
-    // Archive only, so that a read-only database can be opened for writing.
-    platform::setFileAttributes(fileName_, platform::kAttrArchive);
-  }
-  file_ = platform::File::open(fileName_, platform::kAccessReadWrite, platform::kShareNone,
-                               platform::Disposition::OpenAlways);
-  if (file_.isOpen()) {
-    image = file_.readAll().value_or(std::string());
-  } else if (!fileExisted_) {
-    LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(file_.error()));
-  }
-  loaded_ = ParseImage(image, records_);
+  // A database another owner holds reads as empty rather than failing.
+  THeldPlayerFile held =
+      OpenHeldPlayerFile(fileName_, THeldOpenFailure::kRaiseWhenAbsent, THeldContent::kRead);
+  file_ = std::move(held.file);
+  fileExisted_ = held.existed;
+  loaded_ = ParseImage(held.image.value_or(std::string()), records_);
 }
 
 bool TZqGDb::ParseImage(std::string_view image, TGdbRecord& records) {
   records.Clear();
-  if (image.size() < checked_header::kSize) return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.data());
-  const TGdbFileHeader header(bytes);
-  if (!header.IsValid() || header.Count() > kMaxRecords) return false;
-  const std::uint64_t count = header.Count();
-  const std::uint64_t bodySize = count * records.RecordSize();
-  if (image.size() - checked_header::kSize < bodySize) return false;
-  const std::uint8_t* body = bytes + checked_header::kSize;
-  if (ByteSum16(body, bodySize) != header.BodySum()) return false;
-  records.LoadFromBuffer(body, count);
+  const std::optional<TCheckedBody> body =
+      ParseCheckedImage(image, TCheckedBodyRule::Entries(records.RecordSize(), kMaxRecords));
+  if (!body) return false;
+  records.LoadFromBuffer(body->bytes.data(), body->count);
   return true;
 }
 
 std::string TZqGDb::BuildImage(const TGdbRecord& records) {
-  const std::size_t bodySize = records.Count() * records.RecordSize();
-  std::string image(checked_header::kSize + bodySize, '\0');
-  auto* bytes = reinterpret_cast<std::uint8_t*>(image.data());
-  std::uint8_t* body = bytes + checked_header::kSize;
-  records.PackInto(body);
-  TGdbFileHeader header;
-  header.SetCount(static_cast<std::uint32_t>(records.Count()));
-  header.SetBodySum(ByteSum16(body, bodySize));
-  header.WriteInto(bytes);
-  return image;
+  return BuildCheckedImage(static_cast<std::uint32_t>(records.Count()),
+                           records.Count() * records.RecordSize(),
+                           [&records](std::uint8_t* body) { records.PackInto(body); });
 }
 
 int TZqGDb::GetRecordCount() const { return static_cast<int>(records_.Count()); }

@@ -4,8 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
 #include "player/files/PlayerFile.h"
 
@@ -75,14 +73,12 @@ TZqLDB::TZqLDB(const TZqGDb* songDb, TGrpMethod method, std::string fileName, bo
 }
 
 void TZqLDB::OpenFile(bool load) {
-  const bool existed = platform::fileExists(fileName_);
-  if (existed) platform::setFileAttributes(fileName_, platform::kAttrArchive);
-  file_ = platform::File::open(fileName_, platform::kAccessReadWrite, platform::kShareNone,
-                               platform::Disposition::OpenAlways);
-  if (!file_.isOpen()) LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(file_.error()));
-  if (!load || !existed) return;
-  if (const std::optional<std::string> image = file_.readAll()) {
-    LoadImage(*image);
+  THeldPlayerFile held = OpenHeldPlayerFile(fileName_, THeldOpenFailure::kRaise,
+                                            load ? THeldContent::kRead : THeldContent::kLeave);
+  file_ = std::move(held.file);
+  if (!load || !held.existed) return;
+  if (held.image) {
+    LoadImage(*held.image);
   } else {
     valid_ = false;
   }

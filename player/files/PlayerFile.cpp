@@ -7,6 +7,10 @@
 
 namespace {
 
+[[noreturn]] void RaiseCreateError(const platform::File& file) {
+  LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(file.error()));
+}
+
 constexpr std::uint32_t kSavedFileAttributes = platform::kAttrReadOnly | platform::kAttrHidden;
 constexpr std::uint32_t kSavedFolderAttributes =
     platform::kAttrDirectory | platform::kAttrReadOnly | platform::kAttrHidden;
@@ -33,11 +37,49 @@ platform::File CreateExclusively(const std::string& fileName) {
   platform::File file = platform::File::open(fileName, platform::kAccessReadWrite,
                                              platform::kShareNone,
                                              platform::Disposition::CreateAlways);
-  if (!file.isOpen()) LUMIVOX_ASSERT_FAILED("FileCreate error:" + std::to_string(file.error()));
+  if (!file.isOpen()) RaiseCreateError(file);
   return file;
 }
 
 }  // namespace
+
+std::string ReadFileImage(const std::string& fileName) {
+  platform::File file = platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
+                                             platform::Disposition::OpenExisting);
+  const auto fail = [] {
+    const platform::ErrorCode code = platform::lastError();
+    throw platform::EInOutError("File read error:" + std::to_string(code), code);
+  };
+  if (!file.isOpen()) fail();
+  // Read on from where the open left off until the end: no seek.
+  std::string image;
+  char buffer[65536];
+  for (;;) {
+    const std::optional<std::size_t> n = file.read(buffer, sizeof buffer);
+    if (!n) fail();
+    if (*n == 0) return image;
+    image.append(buffer, *n);
+  }
+}
+
+THeldPlayerFile OpenHeldPlayerFile(const std::string& fileName, THeldOpenFailure onFailure,
+                                   THeldContent content) {
+  THeldPlayerFile held;
+  held.existed = !fileName.empty() && platform::fileExists(fileName);
+  if (held.existed) platform::setFileAttributes(fileName, platform::kAttrArchive);
+  held.file = platform::File::open(fileName, platform::kAccessReadWrite, platform::kShareNone,
+                                   platform::Disposition::OpenAlways);
+  if (!held.file.isOpen()) {
+    if (onFailure == THeldOpenFailure::kRaise || !held.existed) RaiseCreateError(held.file);
+    return held;
+  }
+  if (!held.existed || content == THeldContent::kLeave) return held;
+  held.image = held.file.readAll();
+  if (content == THeldContent::kReadThenReadOnly) {
+    platform::setFileAttributes(fileName, platform::kAttrReadOnly);
+  }
+  return held;
+}
 
 bool SavePlayerFile(const std::string& fileName, const std::string& image, platform::File* held) {
   if (!DriveExists(fileName)) return false;

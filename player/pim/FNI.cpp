@@ -7,7 +7,6 @@
 #include "platform/FileSystem.h"
 #include "player/files/PlayerFile.h"
 #include "player/pim/ContentLine.h"
-#include "player/pim/FileBody.h"
 
 namespace {
 

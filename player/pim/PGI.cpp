@@ -1,5 +1,6 @@
 #include "player/pim/PGI.h"
 
+#include <limits>
 #include <utility>
 
 #include "player/files/ZqUtil.h"
@@ -23,6 +24,10 @@ void WriteDate(std::uint8_t* entry, const TIndexDate& date, std::size_t year, st
   entry[month] = date.month;
   entry[day] = date.day;
 }
+
+constexpr TCheckedBodyRule kIndexBody =
+    TCheckedBodyRule::Entries(pgi_entry::kSize, std::numeric_limits<std::uint32_t>::max())
+        .HeaderAloneIsEmpty();
 
 }  // namespace
 
@@ -72,19 +77,10 @@ bool TPgiFileIndex::ReadEntry(std::uint32_t entry, std::string& target) const {
 }
 
 TPGI::TPGI(std::string rootPath, std::string fileName)
-    : TPGI(std::move(rootPath), std::move(fileName), kNamesOnly) {
-  if (FileExists()) LoadImage(ReadFileImage(FileName()));
-}
+    : TCheckedPimFile(std::move(rootPath), std::move(fileName), kIndexBody) {}
 
 TPGI::TPGI(std::string rootPath, std::string fileName, TNamesOnly)
-    : TCheckedPimFile(std::move(rootPath), std::move(fileName)) {}
-
-void TPGI::LoadImage(std::string image) {
-  LoadChecked(std::move(image), [](std::uint32_t count, std::uint64_t size) {
-    const std::uint64_t length = std::uint64_t{count} * pgi_entry::kSize;
-    return checked_header::kSize + length <= size ? std::optional(length) : std::nullopt;
-  });
-}
+    : TCheckedPimFile(std::move(rootPath), std::move(fileName), kIndexBody, kNamesOnly) {}
 
 bool TPGI::ReadEntry(std::uint32_t entry, std::string& target) const {
   return Body().ReadEntry(entry, target);

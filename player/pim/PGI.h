@@ -89,14 +89,11 @@ class TPgiFileIndex : public TFileBody {
 class TPGI : public TCheckedPimFile<TPgiFileHeader, TPgiFileIndex> {
  public:
   // Records the names and, when the file exists, reads it whole and
-  // validates it. A read error raises EInOutError.
+  // validates it: the header's sums and a size that holds the header's
+  // count of entries. A read error raises EInOutError.
   TPGI(std::string rootPath, std::string fileName);
   // Records the names and whether the file exists; reads nothing.
   TPGI(std::string rootPath, std::string fileName, TNamesOnly);
-
-  // Takes a file image and validates it: the header's sums and a size that
-  // holds the header's count of entries. Also the entry for in-memory input.
-  void LoadImage(std::string image);
 
   std::uint32_t EntrySize() const { return pgi_entry::kSize; }
   std::uint32_t EntryCount() const { return Body().Count(); }

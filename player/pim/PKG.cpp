@@ -4,6 +4,12 @@
 
 #include "player/files/ZqUtil.h"
 
+namespace {
+
+constexpr TCheckedBodyRule kPackageBody = TCheckedBodyRule::RestOfFile().HeaderAloneIsEmpty();
+
+}  // namespace
+
 TContactRecordHeader TContactRecordHeader::ReadFrom(const std::uint8_t* record) {
   using namespace contact_record;
   return {ReadU16(record + kMagic),      ReadU16(record + kIndex),     ReadU32(record + kNameLine),
@@ -31,18 +37,10 @@ std::array<std::uint8_t, contact_record::kHeaderSize> TContactRecordHeader::Byte
 }
 
 TPKG::TPKG(std::string rootPath, std::string fileName)
-    : TPKG(std::move(rootPath), std::move(fileName), kNamesOnly) {
-  if (FileExists()) LoadImage(ReadFileImage(FileName()));
-}
+    : TCheckedPimFile(std::move(rootPath), std::move(fileName), kPackageBody) {}
 
 TPKG::TPKG(std::string rootPath, std::string fileName, TNamesOnly)
-    : TCheckedPimFile(std::move(rootPath), std::move(fileName)) {}
-
-void TPKG::LoadImage(std::string image) {
-  LoadChecked(std::move(image), [](std::uint32_t, std::uint64_t size) {
-    return std::optional(size - checked_header::kSize);
-  });
-}
+    : TCheckedPimFile(std::move(rootPath), std::move(fileName), kPackageBody, kNamesOnly) {}
 
 bool TPKG::ReadRecord(std::uint64_t start, std::uint64_t length, std::string& target) const {
   return Body().Read(start, length, target);

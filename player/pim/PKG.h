@@ -58,14 +58,11 @@ class TPkgFilePackages : public TFileBody {
 class TPKG : public TCheckedPimFile<TPkgFileHeader, TPkgFilePackages> {
  public:
   // Records the names and, when the file exists, reads it whole and
-  // validates it. A read error raises EInOutError.
+  // validates its sums; the body is every byte after the header. A read
+  // error raises EInOutError.
   TPKG(std::string rootPath, std::string fileName);
   // Records the names and whether the file exists; reads nothing.
   TPKG(std::string rootPath, std::string fileName, TNamesOnly);
-
-  // Takes a file image and validates its sums; the body is every byte after
-  // the header. Also the entry for in-memory input.
-  void LoadImage(std::string image);
 
   std::uint32_t RecordCount() const { return Body().Count(); }
 

@@ -7,8 +7,8 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "player/files/ZqUtil.h"
+#include "player/files/PlayerFile.h"
 #include "player/pim/ContentLine.h"
-#include "player/pim/FileBody.h"
 #include "player/pim/TimeOp.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "player/files/ZqUtil.h"
+#include "player/files/PlayerFile.h"
 #include "player/pim/ContentLine.h"
-#include "player/pim/FileBody.h"
 
 namespace {
 

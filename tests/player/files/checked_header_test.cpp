@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +83,37 @@ TEST(CheckedFileHeader, SumsWrapAt16Bits) {
   full.fill(0xFF);
   // 510 bytes of 255 = 130050, modulo 65536.
   EXPECT_EQ(TCheckedFileHeader::HeaderSum(full.data()), 130050 % 65536);
+}
+
+// The index and package files take a file of the header alone as an empty
+// body whatever its body sum says; the databases check the sum of nothing.
+TEST(CheckedImage, HeaderAloneIsAnEmptyBodyOnlyWhereTheRuleSaysSo) {
+  std::string headerAlone(checked_header::kSize, '\0');
+  TCheckedFileHeader header;
+  header.SetBodySum(7);
+  header.WriteInto(reinterpret_cast<std::uint8_t*>(headerAlone.data()));
+  std::string soundHeaderAlone(checked_header::kSize, '\0');
+  TCheckedFileHeader().WriteInto(reinterpret_cast<std::uint8_t*>(soundHeaderAlone.data()));
+  const struct {
+    const char* what;
+    TCheckedBodyRule rule;
+    bool valid;
+  } rows[] = {
+      {"entries", TCheckedBodyRule::Entries(1, 10), false},
+      {"entries, header alone empty", TCheckedBodyRule::Entries(1, 10).HeaderAloneIsEmpty(), true},
+      {"rest of file", TCheckedBodyRule::RestOfFile(), false},
+      {"rest of file, header alone empty", TCheckedBodyRule::RestOfFile().HeaderAloneIsEmpty(), true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::optional<TCheckedBody> body = ParseCheckedImage(headerAlone, row.rule);
+    ASSERT_EQ(body.has_value(), row.valid);
+    if (body) {
+      EXPECT_TRUE(body->bytes.empty());
+    }
+    // A body sum of 0 is right for every rule.
+    EXPECT_TRUE(ParseCheckedImage(soundHeaderAlone, row.rule).has_value());
+  }
 }
 
 }  // namespace

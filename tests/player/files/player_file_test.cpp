@@ -1,9 +1,12 @@
 #include "player/files/PlayerFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "platform/Exceptions.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "tests/support/OutsideTools.h"
@@ -88,6 +91,65 @@ TEST_F(SavePlayerFileTest, StillWritesWhenTheBackupCannotBeMade) {
   EXPECT_EQ(readHost("ZQ.GDD"), "new");
   EXPECT_TRUE(held.isOpen());
   EXPECT_EQ(platform::fileAttributes(kFile), platform::kAttrReadOnly | platform::kAttrHidden);
+}
+
+// The owners of held files differ in what becomes of an existing file's
+// content: the lists make it read-only again, the databases leave it writable,
+// and a list database opened for a rebuild does not read it at all.
+TEST_F(SavePlayerFileTest, HeldFileContentAsTheOwnerAsks) {
+  const struct {
+    THeldContent content;
+    std::optional<std::string> image;
+    std::uint32_t attributes;
+  } rows[] = {
+      {THeldContent::kLeave, std::nullopt, platform::kAttrArchive},
+      {THeldContent::kRead, "image", platform::kAttrArchive},
+      {THeldContent::kReadThenReadOnly, "image", platform::kAttrReadOnly},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.content));
+    ASSERT_TRUE(SavePlayerFile(kFile, "image"));
+    THeldPlayerFile held = OpenHeldPlayerFile(kFile, THeldOpenFailure::kRaise, row.content);
+    EXPECT_TRUE(held.file.isOpen());
+    EXPECT_TRUE(held.existed);
+    EXPECT_EQ(held.image, row.image);
+    EXPECT_EQ(platform::fileAttributes(kFile), row.attributes);
+    EXPECT_EQ(OpenHeldPlayerFile(kFile, THeldOpenFailure::kRaiseWhenAbsent, row.content).file.error(),
+              platform::kErrorSharingViolation);
+  }
+}
+
+TEST_F(SavePlayerFileTest, HeldFileIsCreatedEmptyAndUnread) {
+  const THeldPlayerFile held =
+      OpenHeldPlayerFile(kFile, THeldOpenFailure::kRaise, THeldContent::kRead);
+  EXPECT_TRUE(held.file.isOpen());
+  EXPECT_FALSE(held.existed);
+  EXPECT_FALSE(held.image.has_value());
+  EXPECT_EQ(readHost("ZQ.GDD"), "");
+}
+
+// The song database reads a file another owner holds as empty; the lists
+// raise. A file that cannot be created raises for both.
+TEST_F(SavePlayerFileTest, HeldFileThatCannotBeOpenedRaisesAsTheOwnerAsks) {
+  ASSERT_TRUE(SavePlayerFile(kFile, "image"));
+  const THeldPlayerFile first =
+      OpenHeldPlayerFile(kFile, THeldOpenFailure::kRaise, THeldContent::kRead);
+  try {
+    OpenHeldPlayerFile(kFile, THeldOpenFailure::kRaise, THeldContent::kRead);
+    ADD_FAILURE() << "a held file opened twice";
+  } catch (const platform::EAssertionFailed& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("FileCreate error:32"));
+  }
+  const THeldPlayerFile second =
+      OpenHeldPlayerFile(kFile, THeldOpenFailure::kRaiseWhenAbsent, THeldContent::kRead);
+  EXPECT_FALSE(second.file.isOpen());
+  EXPECT_TRUE(second.existed);
+  EXPECT_FALSE(second.image.has_value());
+  for (const THeldOpenFailure onFailure : {THeldOpenFailure::kRaise, THeldOpenFailure::kRaiseWhenAbsent}) {
+    EXPECT_THROW(OpenHeldPlayerFile("F:\\NOFOLDER\\ZQ.GDD", onFailure, THeldContent::kRead),
+                 platform::EAssertionFailed);
+    EXPECT_THROW(OpenHeldPlayerFile("", onFailure, THeldContent::kRead), platform::EAssertionFailed);
+  }
 }
 
 }  // namespace
