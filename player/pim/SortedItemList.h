@@ -35,6 +35,7 @@ inline std::size_t ListIndex(int index, std::size_t count) {
 template <class Item>
 class TSortedItemList {
  public:
+  using ItemType = Item;
   struct Entry {
     std::string text;
     Item item;

@@ -16,10 +16,6 @@ namespace {
 constexpr const char* kEventIndexError = "Event Index error";
 constexpr const char* kNoticeCaption = "Lumivox";
 
-const std::uint8_t* Bytes(const std::string& text) {
-  return reinterpret_cast<const std::uint8_t*>(text.data());
-}
-
 TEventTime EventTime(const platform::SystemTime& t) {
   return {static_cast<std::uint16_t>(t.year), static_cast<std::uint8_t>(t.month),
           static_cast<std::uint8_t>(t.day),   static_cast<std::uint8_t>(t.hour),
@@ -48,60 +44,24 @@ Moment MomentOf(const platform::SystemTime& t) {
 }  // namespace
 
 TvCalendarDBM::TvCalendarDBM(std::string dbFolder, std::string rootPath)
-    : dbFolder_(WithTrailingBackslash(std::move(dbFolder))),
-      rootPath_(std::move(rootPath)),
-      pgiName_(dbFolder_ + TVCALENDARPGI::kFileName),
-      pkgName_(dbFolder_ + TVCALENDARPKG::kFileName),
-      fniName_(dbFolder_ + TVCALENDARFNI::kFileName) {
-  ComputeFilesMissing();
+    : TPimStore(std::move(dbFolder), std::move(rootPath), kDefaultMaxCount,
+                {TVCALENDARFNI::kFileName}),
+      fniName_(DbFile(TVCALENDARFNI::kFileName)) {}
+
+bool TvCalendarDBM::LoadOwnFiles() {
+  fni_ = std::make_unique<TVCALENDARFNI>(RootPath(), fniName_);
+  return fni_->IsValid() && fni_->NameCount() == IndexFile().EntryCount();
 }
 
-void TvCalendarDBM::ComputeFilesMissing() {
-  pgiExists_ = platform::fileExists(pgiName_);
-  pkgExists_ = platform::fileExists(pkgName_);
-  fniExists_ = platform::fileExists(fniName_);
-  filesMissing_ = !pgiExists_ || !pkgExists_ || !fniExists_;
-}
+void TvCalendarDBM::ReleaseOwnFiles() { fni_->Clear(); }
 
-bool TvCalendarDBM::EnsureLoaded() { return loaded_ ? ok_ : Load(); }
-
-bool TvCalendarDBM::Load() {
-  ok_ = false;
-  loaded_ = true;
-  items_.Clear();
-  if (filesMissing_) return false;
-  pgi_ = std::make_unique<TVCALENDARPGI>(rootPath_, pgiName_);
-  pkg_ = std::make_unique<TVCALENDARPKG>(rootPath_, pkgName_);
-  fni_ = std::make_unique<TVCALENDARFNI>(rootPath_, fniName_);
-  ok_ = pgi_->IsValid() && pkg_->IsValid() && fni_->IsValid() &&
-        fni_->NameCount() == pgi_->EntryCount();
-  if (ok_) LoadItems();
-  pgi_->ReleaseImage();
-  pkg_->ReleaseImage();
-  fni_->Clear();
-  return ok_;
-}
-
-void TvCalendarDBM::LoadItems() {
-  for (std::uint32_t n = 0; n < pgi_->EntryCount() && GetCount() < kMaxStoreItems; ++n) {
-    std::optional<TEVENT> item = ReadItem(n);
-    if (!item) continue;
-    item->index = static_cast<std::uint16_t>(GetCount());
-    std::string summary = item->summary;
-    items_.Append(std::move(summary), std::move(*item));
-  }
-  items_.Sort();
-}
-
-// The entry's event, when its record lies inside the package.
-std::optional<TEVENT> TvCalendarDBM::ReadItem(std::uint32_t entryNumber) const {
-  std::string entryBytes;
-  if (!pgi_->ReadEntry(entryNumber, entryBytes)) return std::nullopt;
-  const TEventIndexEntry entry = TEventIndexEntry::ReadFrom(Bytes(entryBytes));
+std::optional<TEVENT> TvCalendarDBM::ReadItem(std::uint32_t entryNumber,
+                                              const std::uint8_t* entryBytes) const {
+  const TEventIndexEntry entry = TEventIndexEntry::ReadFrom(entryBytes);
   if (entry.firstByte > entry.lastByte) return std::nullopt;
   TEVENT item;
-  if (!pkg_->ReadRecord(entry.firstByte, std::uint64_t{entry.lastByte} - entry.firstByte + 1,
-                        item.text)) {
+  if (!PackageFile().ReadRecord(entry.firstByte, std::uint64_t{entry.lastByte} - entry.firstByte + 1,
+                                item.text)) {
     return std::nullopt;
   }
   item.summary = entry.summary;
@@ -117,7 +77,7 @@ int TvCalendarDBM::EventsOnDay(const platform::SystemTime& day) {
   dayList_.clear();
   const Moment moment = MomentOf(day);
   for (int i = 0; i < GetCount(); ++i) {
-    const TEVENT& item = items_.At(i).item;
+    const TEVENT& item = Items().At(i).item;
     if (!IsDate(item.start) || !IsDate(item.end)) continue;
     if (DayStart(item.start) <= moment && moment <= DayEnd(item.end)) dayList_.push_back(i);
   }
@@ -131,7 +91,7 @@ bool TvCalendarDBM::GetEventRecord(TEVENT& event, int index) const {
     platform::messageBox(kEventIndexError, kNoticeCaption, platform::kMbOk);
     return false;
   }
-  event = items_.At(index).item;
+  event = Items().At(index).item;
   return true;
 }
 
@@ -162,55 +122,23 @@ void TvCalendarDBM::ImportStream(std::istream& stream, const std::string& source
     item.end = EventTime(end);
     item.sourceName = sourceName;
     codec_.WriteEventRecord(e, item.text);
-    items_.Insert(summary, std::move(item));
+    Items().Insert(summary, std::move(item));
   }
 }
 
-bool TvCalendarDBM::Save() {
-  if (!pgi_) pgi_ = std::make_unique<TVCALENDARPGI>(rootPath_, pgiName_, kNamesOnly);
-  if (!pkg_) pkg_ = std::make_unique<TVCALENDARPKG>(rootPath_, pkgName_, kNamesOnly);
-  if (!fni_) fni_ = std::make_unique<TVCALENDARFNI>(rootPath_, fniName_, kNamesOnly);
-  pgi_->InitEmpty();
-  pkg_->InitEmpty();
+void TvCalendarDBM::AppendRecord(TEVENT& item, std::string& package) const { package += item.text; }
+
+void TvCalendarDBM::WriteIndexEntry(const TEVENT& item, std::uint8_t* entry) const {
+  const TEventIndexEntry indexEntry{item.index,          item.summary,     IndexDate(item.start),
+                                    IndexDate(item.end), item.recordStart, item.recordEnd};
+  indexEntry.WriteTo(entry);
+}
+
+bool TvCalendarDBM::SaveOwnFiles() {
+  if (!fni_) fni_ = std::make_unique<TVCALENDARFNI>(RootPath(), fniName_, kNamesOnly);
   fni_->Reset();
-  const bool saved = SavePackage() && SaveIndex() && SaveNames();
-  ComputeFilesMissing();
-  return saved;
-}
-
-bool TvCalendarDBM::SavePackage() {
-  std::string package(checked_header::kSize, '\0');
-  for (int i = 0; i < GetCount(); ++i) {
-    TEVENT& item = items_.At(i).item;
-    item.index = static_cast<std::uint16_t>(i);
-    item.recordStart = static_cast<std::uint32_t>(package.size() - checked_header::kSize);
-    package += item.text;
-    item.recordEnd = static_cast<std::uint32_t>(package.size() - checked_header::kSize - 1);
-  }
-  return pkg_->Save(std::move(package), static_cast<std::uint32_t>(GetCount()));
-}
-
-bool TvCalendarDBM::SaveIndex() {
-  std::string index(checked_header::kSize + pgi_entry::kSize * GetCount(), '\0');
-  for (int i = 0; i < GetCount(); ++i) {
-    const TEVENT& item = items_.At(i).item;
-    const TEventIndexEntry entry{item.index,          item.summary,     IndexDate(item.start),
-                                 IndexDate(item.end), item.recordStart, item.recordEnd};
-    entry.WriteTo(reinterpret_cast<std::uint8_t*>(index.data()) + checked_header::kSize +
-                  pgi_entry::kSize * i);
-  }
-  return pgi_->Save(std::move(index), static_cast<std::uint32_t>(GetCount()));
-}
-
-bool TvCalendarDBM::SaveNames() {
-  for (int i = 0; i < GetCount(); ++i) fni_->AddName(items_.At(i).item.sourceName);
+  for (int i = 0; i < GetCount(); ++i) fni_->AddName(Items().At(i).item.sourceName);
   const bool saved = fni_->Save();
   fni_->Clear();
   return saved;
-}
-
-void TvCalendarDBM::Clear() {
-  items_.Clear();
-  ok_ = true;
-  loaded_ = false;
 }

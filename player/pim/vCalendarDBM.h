@@ -16,6 +16,7 @@
 #include "player/pim/FNI.h"
 #include "player/pim/PGI.h"
 #include "player/pim/PKG.h"
+#include "player/pim/PimStore.h"
 #include "player/pim/SortedItemList.h"
 #include "player/pim/vCalendarManager.h"
 
@@ -30,41 +31,27 @@ struct TEventTime {
 };
 
 // One event as the store holds it and hands it out (a whole copy).
-struct TEVENT {
-  std::uint8_t built = 1;
-  std::uint16_t index = 0;  // position as last saved, loaded or imported
-  std::string summary;      // up to 50 bytes
+struct TEVENT : TPimItem {
+  std::string summary;  // up to 50 bytes
   TEventTime start;
   TEventTime end;
-  std::uint32_t recordStart = 0;  // PKG body offsets of the record's first and last byte
-  std::uint32_t recordEnd = 0;
   std::string sourceName;  // the ".vcs" file the event came from, without folder
-  std::string text;        // the device record's lines, each followed by two zero bytes
 };
 
 // The events under their summaries.
 using TvCalendar = TSortedItemList<TEVENT>;
 
-class TvCalendarDBM {
+class TvCalendarDBM : public TPimStore<TvCalendar, TVCALENDARPGI, TVCALENDARPKG> {
  public:
   static constexpr std::int32_t kDefaultMaxCount = 1024;
   static constexpr std::size_t kSummaryWidth = 50;
 
   // The database folder ("...\MYMUSIC\DB\") and the player's root. Nothing
-  // is read yet.
+  // is read yet. Load reads CALENDAR.FNI as well, and needs it to hold one
+  // name per index entry; times of day read 0.
   TvCalendarDBM(std::string dbFolder, std::string rootPath);
-  TvCalendarDBM(const TvCalendarDBM&) = delete;
-  TvCalendarDBM& operator=(const TvCalendarDBM&) = delete;
 
-  // Loads once: the result of the first load from then on.
-  bool EnsureLoaded();
-  // Reads the three files into the list; True when all exist, are valid and
-  // the name index holds one name per index entry. Times of day read 0.
-  // A read error raises EInOutError.
-  bool Load();
-
-  int GetCount() const { return items_.Count(); }
-  std::string GetSummary(int index) const { return items_.At(index).text; }
+  std::string GetSummary(int index) const { return Items().At(index).text; }
   // The items whose days (start date to end date, times of day aside) hold
   // the day; their store indexes go into the day list. Items with dates
   // that are not dates are passed over.
@@ -80,45 +67,20 @@ class TvCalendarDBM {
   // Every event of the stream under the source name, while the store is not
   // full; nothing when the stream holds no calendar.
   void ImportStream(std::istream& stream, const std::string& sourceName);
-  void Delete(int index) { items_.Delete(index); }
-  // Writes CALENDAR.PKG, CALENDAR.PGI and CALENDAR.FNI. False when the
-  // player's drive is gone. A file that cannot be written raises.
-  bool Save();
-
-  bool IsFull() const { return GetCount() >= StoreCapacity(maxCount_); }
-  // Empties the list; the load state stays.
-  void ClearItems() { items_.Clear(); }
-  // Empties the list; the next EnsureLoaded reads the files again.
-  void Clear();
-
-  std::int32_t MaxCount() const { return maxCount_; }
-  void SetMaxCount(std::int32_t maxCount) { maxCount_ = maxCount; }
-  bool FilesMissing() const { return filesMissing_; }
 
  private:
-  void ComputeFilesMissing();
-  void LoadItems();
-  std::optional<TEVENT> ReadItem(std::uint32_t entryNumber) const;
-  bool SavePackage();
-  bool SaveIndex();
-  bool SaveNames();
+  // The entry's event, when its record lies inside the package.
+  std::optional<TEVENT> ReadItem(std::uint32_t entryNumber, const std::uint8_t* entry) const override;
+  std::string ListText(const TEVENT& item) const override { return item.summary; }
+  void AppendRecord(TEVENT& item, std::string& package) const override;
+  void WriteIndexEntry(const TEVENT& item, std::uint8_t* entry) const override;
+  // The name index: valid and one name per index entry.
+  bool LoadOwnFiles() override;
+  void ReleaseOwnFiles() override;
+  bool SaveOwnFiles() override;
 
-  std::string dbFolder_;
-  std::string rootPath_;
-  std::string pgiName_;
-  std::string pkgName_;
   std::string fniName_;
-  bool pgiExists_ = false;
-  bool pkgExists_ = false;
-  bool fniExists_ = false;
-  std::unique_ptr<TVCALENDARPGI> pgi_;
-  std::unique_ptr<TVCALENDARPKG> pkg_;
   std::unique_ptr<TVCALENDARFNI> fni_;
   TvCalendarManager codec_;
-  TvCalendar items_;
-  bool filesMissing_ = false;
-  bool loaded_ = false;
-  bool ok_ = true;
   std::vector<int> dayList_;
-  std::int32_t maxCount_ = kDefaultMaxCount;
 };
