@@ -277,4 +277,12 @@ std::optional<std::string> fromCharset(std::string_view text, std::string_view c
   return fromCharset(text, charset, active());
 }
 
+std::u16string utf8ToUtf16(std::string_view utf8) {
+  return utf16Of(convert(utf8, kUtf16, kUtf8, bytesOf(kUtf16Question), utf8CharacterSize, 0));
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16) {
+  return convert(bytesOf(utf16), kUtf8, kUtf16, "?", utf16CharacterSize, 0);
+}
+
 }  // namespace platform::codepage

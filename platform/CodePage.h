@@ -33,6 +33,9 @@ std::u16string toUtf16(std::string_view ansi, int codePage);
 std::u16string toUtf16(std::string_view ansi);
 std::string fromUtf16(std::u16string_view utf16, int codePage);
 std::string fromUtf16(std::u16string_view utf16);
+// UTF-8 to UTF-16 and back, every character kept (no code page in between).
+std::u16string utf8ToUtf16(std::string_view utf8);
+std::string utf16ToUtf8(std::u16string_view utf16);
 // Text in a character set named as iconv knows it ("UTF-8", "ISO-8859-1",
 // "SHIFT_JIS", case ignored) converted to the code page; nothing when iconv
 // knows no such set or the name is not a plain set name.

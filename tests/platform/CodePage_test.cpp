@@ -39,6 +39,10 @@ TEST(CodePage, ConvertsBothWaysThroughUtf8AndUtf16) {
   }
   EXPECT_EQ(cp::toUtf16("A\x93\xFA", 932), u"A日");
   EXPECT_EQ(cp::fromUtf16(u"😀 ok", 1252), "? ok");
+  // Between UTF-8 and UTF-16 every character is kept, whatever the code page.
+  EXPECT_EQ(cp::utf8ToUtf16("Zoë 日本 😀"), u"Zoë 日本 😀");
+  EXPECT_EQ(cp::utf16ToUtf8(u"Zoë 日本 😀"), "Zoë 日本 😀");
+  EXPECT_EQ(cp::utf8ToUtf16("a\xC3(b"), u"a?(b");
 }
 
 TEST(CodePage, EveryDefinedCp1252ByteRoundTrips) {
