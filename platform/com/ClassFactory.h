@@ -1,7 +1,9 @@
 #pragma once
 // The class object of a server's creatable class: it makes a new Object for
-// each CreateInstance and takes the host's link. It lives as long as its
+// each CreateInstance (an Object that cannot be made raises EOleSysError with
+// the result to give) and takes the host's link. It lives as long as its
 // module (a static), so its references are not counted.
+#include "platform/Exceptions.h"
 #include "platform/com/HostLink.h"
 #include "platform/com/ServerModule.h"
 
@@ -34,6 +36,8 @@ class ClassFactory final : public IClassFactory, public IHostLink {
     Object* made = nullptr;
     try {
       made = new Object();
+    } catch (const EOleSysError& error) {
+      return error.errorCode();
     } catch (...) {
       return E_OUTOFMEMORY;
     }

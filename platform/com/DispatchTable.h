@@ -133,7 +133,10 @@ class DispatchObject : public IDispatch {
     *count = 0;
     return S_OK;
   }
-  HRESULT GetTypeInfo(std::uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(std::uint32_t, LCID, ITypeInfo** info) override {
+    if (info != nullptr) *info = nullptr;
+    return E_NOTIMPL;
+  }
   HRESULT GetIDsOfNames(const IID&, char16_t** names, std::uint32_t count, LCID, DISPID* ids) override {
     return Derived::dispatchTable().getIDsOfNames(names, count, ids);
   }
@@ -152,5 +155,14 @@ class DispatchObject : public IDispatch {
   std::atomic<std::uint32_t> references_{1};
   ServerObject counted_;
 };
+
+// A new object of a DispatchObject class, as a VARIANT holding its one reference.
+template <class Object, class... Args>
+Variant newDispatchObject(Args&&... args) {
+  Object* made = new Object(std::forward<Args>(args)...);
+  Variant held = Variant::dispatch(made);
+  made->Release();
+  return held;
+}
 
 }  // namespace platform::com

@@ -18,3 +18,7 @@ void lockServer(bool lock);
 bool serverInUse();
 
 }  // namespace platform::com
+
+// Marks one of the four entries an in-process server exports
+// (DllGetClassObject, DllCanUnloadNow, DllRegisterServer, DllUnregisterServer).
+#define LUMIVOX_COM_ENTRY extern "C" __attribute__((visibility("default")))

@@ -30,4 +30,10 @@ HRESULT unregisterClass(const ClassRegistration& entry);
 // The registry path below HKEY_CLASSES_ROOT of a class's key: "CLSID\{...}".
 std::string classKey(const CLSID& clsid);
 
+// The other keys a server keeps under HKEY_CLASSES_ROOT: writes a key's
+// default value (the key made when missing), deletes a key with everything
+// below it when it is there. False when the registry refuses.
+bool writeClassesRootDefault(const std::string& key, const std::string& value);
+bool deleteClassesRootKey(const std::string& key);
+
 }  // namespace platform::com

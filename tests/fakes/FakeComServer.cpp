@@ -63,12 +63,7 @@ const DispatchTable<FakeServer>& FakeServer::dispatchTable() {
       {u"CodePage", 7, DISPATCH_PROPERTYGET, {},
        [](FakeServer&, DispatchArguments&) { return Variant::i4(platform::codepage::active()); }},
       {u"Child", 8, DISPATCH_PROPERTYGET, {},
-       [](FakeServer&, DispatchArguments&) {
-         FakeServer* child = new FakeServer();
-         Variant held = Variant::dispatch(child);
-         child->Release();
-         return held;
-       }},
+       [](FakeServer&, DispatchArguments&) { return newDispatchObject<FakeServer>(); }},
   });
   return table;
 }
@@ -77,18 +72,14 @@ ClassFactory<FakeServer> factory;
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) HRESULT DllGetClassObject(const CLSID* clsid, const IID* iid,
-                                                                  void** object) {
+LUMIVOX_COM_ENTRY HRESULT DllGetClassObject(const CLSID* clsid, const IID* iid, void** object) {
   return factory.getClassObject(kClsidFakeServer, clsid, iid, object);
 }
 
-__attribute__((visibility("default"))) HRESULT DllCanUnloadNow() { return serverInUse() ? S_FALSE : S_OK; }
+LUMIVOX_COM_ENTRY HRESULT DllCanUnloadNow() { return serverInUse() ? S_FALSE : S_OK; }
 
-__attribute__((visibility("default"))) HRESULT DllRegisterServer() {
+LUMIVOX_COM_ENTRY HRESULT DllRegisterServer() {
   return registerClass(kRegistration, platform::programHostPath());
 }
 
-__attribute__((visibility("default"))) HRESULT DllUnregisterServer() { return unregisterClass(kRegistration); }
-}
+LUMIVOX_COM_ENTRY HRESULT DllUnregisterServer() { return unregisterClass(kRegistration); }
