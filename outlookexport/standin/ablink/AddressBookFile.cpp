@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "outlookexport/standin/IniEscapes.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/TextCompare.h"
@@ -40,20 +41,6 @@ std::optional<std::uint32_t> parseTag(std::string_view key) {
   return static_cast<std::uint32_t>(*tag);
 }
 
-std::string unescape(std::string_view value) {
-  std::string text;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
-    if (value[i] == '\\' && (next == 'r' || next == 'n' || next == '\\')) {
-      text += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
-      ++i;
-    } else {
-      text += value[i];
-    }
-  }
-  return text;
-}
-
 void addValue(Entry& entry, std::uint32_t tag, std::string value) {
   const auto found = std::find_if(entry.properties.begin(), entry.properties.end(),
                                   [tag](const Property& property) { return property.tag == tag; });
@@ -70,7 +57,8 @@ Entry readEntry(const platform::IniFile& ini, const std::string& section) {
     const std::size_t equals = line.find('=');
     const auto tag = parseTag(std::string_view(line).substr(0, equals));
     if (!tag) continue;
-    addValue(entry, *tag, platform::codepage::fromUtf8(unescape(std::string_view(line).substr(equals + 1))));
+    const std::string value = standin::unescapeIniValue(std::string_view(line).substr(equals + 1));
+    addValue(entry, *tag, platform::codepage::fromUtf8(value));
   }
   return entry;
 }
