@@ -8,7 +8,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "outlookexport/standin/IniEscapes.h"
 #include "outlookexport/standin/ablink/AddressBookFile.h"
+#include "outlookexport/standin/outlook/OutlookStore.h"
+#include "platform/IniFile.h"
+#include "platform/com/Registration.h"
 #include "platform/private/Config.h"
 #include "platform/Drives.h"
 #include "platform/Registry.h"
@@ -278,6 +282,66 @@ std::string Machine::setAddressBook(const std::string& dataFileText) {
     throw std::runtime_error("cannot name the address book in the registry");
   }
   return path;
+}
+
+std::string BesideThisProgram(const std::string& name) {
+  return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+std::string Machine::outlookStore() {
+  const std::string store = dir_ + "/outlook";
+  if (!fs::exists(store)) {
+    fs::create_directories(store + "/Contacts");
+    fs::create_directories(store + "/Calendar");
+    namespace registry = platform::registry;
+    if (registry::writeString(registry::Hive::CurrentUser, outlookstandin::kRegistryKey,
+                              outlookstandin::kRegistryValue, store) != platform::kErrorSuccess) {
+      throw std::runtime_error("cannot name the Outlook store in the registry");
+    }
+  }
+  return store;
+}
+
+namespace {
+
+// Writes values into one section of an INI file of the store.
+void writeStoreFile(const std::string& path, const std::string& section,
+                    const std::vector<std::pair<std::string, std::string>>& values) {
+  fs::create_directories(fs::path(path).parent_path());
+  platform::IniFile file(path);
+  for (const auto& [key, value] : values) file.writeString(section, key, standin::escapeIniValue(value));
+  if (!file.save()) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+std::string Machine::addOutlookItem(const std::string& relativePath,
+                                    const std::vector<std::pair<std::string, std::string>>& properties) {
+  const std::string path = outlookStore() + "/" + relativePath;
+  writeStoreFile(path, "item", properties);
+  return path;
+}
+
+void Machine::setOutlookFolder(const std::string& relativePath, const std::string& name,
+                               const std::string& defaultMessageClass) {
+  writeStoreFile(outlookStore() + "/" + relativePath + "/folder.ini", "folder",
+                 {{"Name", name}, {"DefaultMessageClass", defaultMessageClass}});
+}
+
+void Machine::setOutlookStoreValue(const std::string& key, const std::string& value) {
+  writeStoreFile(outlookStore() + "/store.ini", "store", {{key, value}});
+}
+
+std::string Machine::registerComServer(const std::string& libraryHostPath) {
+  const fs::path copy = fs::path(dir_) / "com" / fs::path(libraryHostPath).filename();
+  fs::create_directories(copy.parent_path());
+  // A new file renamed into place: a loaded copy keeps its own pages.
+  const fs::path fresh = copy.string() + ".new";
+  fs::copy_file(libraryHostPath, fresh, fs::copy_options::overwrite_existing);
+  fs::rename(fresh, copy);
+  const auto hr = platform::com::registerServer(copy.string());
+  if (hr != platform::com::S_OK) throw std::runtime_error("cannot register " + copy.string());
+  return copy.string();
 }
 
 void Machine::writeConfig() const {

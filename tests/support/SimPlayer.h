@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/OutsideTools.h"
@@ -64,6 +65,10 @@ bool HaveTrackTools();
 // mutagen. Throws std::runtime_error when a tool fails.
 void MakeTaggedMp3(const std::string& hostPath, const TrackTags& tags);
 
+// The host path of a file beside the running program (the build puts the
+// export component and the stand-ins beside the test programs).
+std::string BesideThisProgram(const std::string& name);
+
 class Machine {
  public:
   // Creates the folder (under TMPDIR, or at dir when given and absolute).
@@ -99,6 +104,24 @@ class Machine {
   // file text (UTF-8; outlookexport/standin/ablink/AddressBookFile.h) written
   // into the machine's folder and named in the registry. Returns its host path.
   std::string setAddressBook(const std::string& dataFileText);
+
+  // The Outlook stand-in's store (outlookexport/standin/outlook/OutlookStore.h):
+  // a folder of the machine with empty "Contacts" and "Calendar" folders,
+  // named in the registry on first use. Returns its host path.
+  std::string outlookStore();
+  // An item file of the store ("Contacts/Friends/ann.ini"; its folders made
+  // when missing) with the properties in their order, UTF-8, line breaks allowed.
+  std::string addOutlookItem(const std::string& relativePath,
+                             const std::vector<std::pair<std::string, std::string>>& properties);
+  // A folder of the store (made when missing) with the name and default message class its folder.ini gives.
+  void setOutlookFolder(const std::string& relativePath, const std::string& name,
+                        const std::string& defaultMessageClass);
+  // One setting of the store's store.ini ("create", "logon", "contacts_count", ...).
+  void setOutlookStoreValue(const std::string& key, const std::string& value);
+  // Copies an in-process server's library into the machine's folder and
+  // registers the copy (DllRegisterServer). Returns the copy's host path;
+  // throws std::runtime_error when the registration fails.
+  std::string registerComServer(const std::string& libraryHostPath);
 
  private:
   struct DriveEntry {

@@ -1,7 +1,8 @@
 // lumivox-simplayer DIR: makes a simulated machine in DIR with a player on
-// F: (and a few tagged tracks on it when lame and mutagen are there) and a
-// small address book, and says what it made. The folder stays; point LUMIVOX_PLATFORM at
-// DIR/platform.ini to use it.
+// F: (and a few tagged tracks on it when lame and mutagen are there), a small
+// address book, a small Outlook store with the export component and the
+// Outlook stand-in registered, and says what it made. The folder stays;
+// point LUMIVOX_PLATFORM at DIR/platform.ini to use it.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -56,6 +57,50 @@ constexpr const char* kDemoAddressBook =
     "0x3A26001E=France\n"
     "0x30080040=2004-03-28 18:45:10\n";
 
+// The demo's Outlook: contacts (one in a sub-folder), a distribution list,
+// and a calendar with a weekly meeting that the export passes over.
+void FillOutlookStore(sim::Machine& machine) {
+  machine.addOutlookItem("Contacts/1.ini", {{"FullName", "Mira Holloway"},
+                                            {"FirstName", "Mira"},
+                                            {"LastName", "Holloway"},
+                                            {"CompanyName", "Lantern Works"},
+                                            {"JobTitle", "Lead Designer"},
+                                            {"BusinessTelephoneNumber", "+1 555 0140"},
+                                            {"BusinessAddressStreet", "12 Harbour Road"},
+                                            {"BusinessAddressCity", "Port Ellis"},
+                                            {"BusinessAddressCountry", "USA"},
+                                            {"Email1Address", "mira@lanternworks.example"},
+                                            {"LastModificationTime", "2003-10-02 15:20:03"}});
+  machine.addOutlookItem("Contacts/2.ini", {{"Class", "69"}, {"Subject", "Design team"}});
+  machine.addOutlookItem("Contacts/3.ini", {{"FullName", "Tobias Renn"},
+                                            {"FirstName", "Tobias"},
+                                            {"LastName", "Renn"},
+                                            {"HomeTelephoneNumber", "+44 20 7946 0018"},
+                                            {"Email1Address", "toby@renn.example"},
+                                            {"LastModificationTime", "2004-01-15 09:05:00"}});
+  machine.setOutlookFolder("Contacts/Family", "Family", "IPM.Contact");
+  machine.addOutlookItem("Contacts/Family/1.ini", {{"FullName", "Ada Renn"},
+                                                   {"FirstName", "Ada"},
+                                                   {"LastName", "Renn"},
+                                                   {"MobileTelephoneNumber", "+44 7700 900123"},
+                                                   {"LastModificationTime", "2004-02-01 10:00:00"}});
+  machine.addOutlookItem("Calendar/1.ini", {{"Subject", "Harbour walk"},
+                                            {"Location", "Pier 3"},
+                                            {"Body", "Bring the camera.\r\nLunch after."},
+                                            {"Start", "2004-05-08 10:00:00"},
+                                            {"End", "2004-05-08 12:30:00"},
+                                            {"LastModificationTime", "2004-05-01 08:00:00"}});
+  machine.addOutlookItem("Calendar/2.ini", {{"Subject", "Weekly design review"},
+                                            {"Start", "2004-05-10 09:00:00"},
+                                            {"End", "2004-05-10 10:00:00"},
+                                            {"RecurrenceState", "1"}});
+  machine.addOutlookItem("Calendar/3.ini", {{"Subject", "Cello concert"},
+                                            {"Location", "Eastbridge Hall"},
+                                            {"Start", "2004-05-13 19:30:00"},
+                                            {"End", "2004-05-13 21:30:00"},
+                                            {"Importance", "2"}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +114,9 @@ int main(int argc, char** argv) {
     sim::Machine machine(dir);
     const std::string root = machine.addPlayer('F');
     const std::string addressBook = machine.setAddressBook(kDemoAddressBook);
+    FillOutlookStore(machine);
+    const std::string ostrel = machine.registerComServer(sim::BesideThisProgram("libOstrel.so"));
+    const std::string outlook = machine.registerComServer(sim::BesideThisProgram("libOutlookStandIn.so"));
     if (sim::HaveTrackTools()) {
       machine.addTrack('F', "MYMUSIC\\ZQ", "First Light.mp3",
                        {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}, std::nullopt});
@@ -81,7 +129,10 @@ int main(int argc, char** argv) {
               << "Profile: " << machine.hostRoot('F') << "/MYMUSIC/DB/IDENTI~1.PRF\n"
               << "Windows folder: " << dir << "/Windows\n"
               << "Registry file: " << dir << "/registry.reg\n"
-              << "Address book (libablink.so): " << addressBook << "\n";
+              << "Address book (libablink.so): " << addressBook << "\n"
+              << "Outlook store (libOutlookStandIn.so, registered: " << outlook << "): " << machine.outlookStore()
+              << "\n"
+              << "Export component registered: " << ostrel << "\n";
   } catch (const std::exception& error) {
     std::cerr << "lumivox-simplayer: " << error.what() << "\n";
     return 1;
