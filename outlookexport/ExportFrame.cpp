@@ -115,11 +115,15 @@ void writeLog(ExportContext& context) {
   context.logWritten = true;
 }
 
+// "[" text 2571, the date and time, "]" and CR LF; appended piece by piece
+// (GCC 12 warns falsely of an overlap when a literal leads the sum).
 std::u16string startingTimeLine() {
   const platform::SystemTime now = platform::localTime();
-  return u"[" + loadString(kExportStartingTime) +
-         platform::codepage::utf8ToUtf16(platform::shortDateText(now) + " " + platform::longTimeText(now)) +
-         u"]\r\n";
+  std::u16string line(u"[");
+  line += loadString(kExportStartingTime);
+  line += platform::codepage::utf8ToUtf16(platform::shortDateText(now) + " " + platform::longTimeText(now));
+  line += u"]\r\n";
+  return line;
 }
 
 // Steps 1 to 8 of Export2.
