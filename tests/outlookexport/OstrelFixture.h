@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +28,7 @@
 #include "platform/com/Registration.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/OutsideTools.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/support/SimPlayer.h"
 
 namespace ostreltest {
@@ -89,8 +88,6 @@ inline bool Loaded(const std::string& hostPath) {
 class OstrelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("TZ", "XXX-8", 1);
-    ::tzset();
     ostrelPath = std::filesystem::canonical(machine.registerComServer(sim::BesideThisProgram("libOstrel.so"))).string();
     standInPath =
         std::filesystem::canonical(machine.registerComServer(sim::BesideThisProgram("libOutlookStandIn.so"))).string();
@@ -104,8 +101,6 @@ class OstrelFixture : public ::testing::Test {
     freeUnusedLibraries();
     EXPECT_FALSE(Loaded(ostrelPath)) << "the component stays loaded";
     EXPECT_FALSE(Loaded(standInPath)) << "the Outlook stand-in stays loaded";
-    ::unsetenv("TZ");
-    ::tzset();
   }
 
   // Outlook gone from the machine.
@@ -176,6 +171,8 @@ class OstrelFixture : public ::testing::Test {
     sink.reset();
   }
 
+  // Eight hours east of UTC, without daylight saving.
+  sim::ScopedTimeZone zone{"XXX-8"};
   sim::Machine machine;
   sim::BoxRecorder boxes;
   std::string ostrelPath;
