@@ -10,11 +10,11 @@
 #include "dblib/LibraryDevices.h"
 #include "dblib/TrackMetaData.h"
 #include "platform/FileSystem.h"
-#include "platform/TextCompare.h"
 #include "player/pc/RegistrySettings.h"
 #include "player/files/ZqUtil.h"
 #include "player/workers/ZqdbThread.h"
 #include "player/db/SongTags.h"
+#include "player/tags/FileTags.h"
 
 namespace {
 
@@ -40,17 +40,6 @@ void CopyText(char (&field)[N], std::string_view text) {
   const std::size_t length = std::min(text.size(), N - 1);
   std::memcpy(field, text.data(), length);
   field[length] = '\0';
-}
-
-// The extension of the path's name, from its last ".", or empty.
-std::string ExtensionOf(const std::string& path) {
-  const std::string name = path.substr(FolderOf(path).size());
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-bool IsExtension(const std::string& extension, const char* candidate) {
-  return platform::text::equalIgnoreCase(extension, candidate);
 }
 
 // The record of a recognised player: its table entry and its device.
@@ -194,17 +183,9 @@ int TVn3Library::RemoveMissedFileFromDB(char drive) {
   return songs.GetRecordCount();
 }
 
-void TVn3Library::WriteFileTags(const std::string& fileName, const TTrackMetaData& meta) {
-  const TTagEdits edits = TrackMetaDataEdits(meta);
-  const std::string extension = ExtensionOf(fileName);
+void TVn3Library::WriteTrackTags(const std::string& fileName, const TTrackMetaData& meta) {
   try {
-    if (IsExtension(extension, ".MP3") || IsExtension(extension, ".MP2")) {
-      UpdateMpegFileTags(tags_.id3v2, tags_.id3v1, fileName, edits);
-    } else if (IsExtension(extension, ".WMA")) {
-      UpdateFileTags(tags_.wma, fileName, edits);
-    } else if (IsExtension(extension, ".OGG")) {
-      UpdateFileTags(tags_.ogg, fileName, edits);
-    }
+    WriteFileTags(tags_, fileName, ExtensionOf(fileName), TrackMetaDataEdits(meta));
   } catch (const std::exception&) {
     // The record and lists take the texts all the same.
   }
@@ -228,7 +209,7 @@ bool TVn3Library::SetMetaDataByFileName(char drive, const std::string& fileName,
   TZqDbM* dbm = PrepareDrive(drive);
   const int record = dbm != nullptr ? FindFileRecord(*dbm, fileName) : -1;
   if (record < 0) return false;
-  WriteFileTags(fileName, meta);
+  WriteTrackTags(fileName, meta);
   TZqGDb& songs = *dbm->GetSongDb();
   const TGdbRecStrings texts = ReadTrackMetaData(meta);
   for (const int kind : kTrackMetaDataKinds) {

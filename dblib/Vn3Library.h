@@ -42,7 +42,7 @@ class TVn3Library {
   // The file's record number, or -1.
   static int FindFileRecord(TZqDbM& dbm, const std::string& fileName);
   // Writes the texts into the file's tag of its kind; a failure is ignored.
-  void WriteFileTags(const std::string& fileName, const TTrackMetaData& meta);
+  void WriteTrackTags(const std::string& fileName, const TTrackMetaData& meta);
   // Files the record anew in every list that holds it, and saves those lists.
   static void RefileRecord(TZqDbM& dbm, int record);
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Utf16.h"
 #include "platform/private/Config.h"
 
 namespace platform::codepage {
@@ -125,7 +126,7 @@ std::size_t utf16CharacterSize(const unsigned char* input, std::size_t left, int
   char16_t second = 0;
   std::memcpy(&first, input, sizeof first);
   if (left >= 4) std::memcpy(&second, input + 2, sizeof second);
-  const bool pair = first >= 0xD800 && first <= 0xDBFF && second >= 0xDC00 && second <= 0xDFFF;
+  const bool pair = utf16::isHighSurrogate(first) && utf16::isLowSurrogate(second);
   return pair ? 4 : 2;
 }
 

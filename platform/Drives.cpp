@@ -19,6 +19,7 @@
 
 #include "platform/private/AnsiName.h"
 #include "platform/CodePage.h"
+#include "platform/TextCompare.h"
 #include "platform/private/HostFolder.h"
 #include "platform/private/UniqueFd.h"
 #include "platform/private/ShortNames.h"
@@ -42,12 +43,10 @@ DriveTable& table() {
   return instance;
 }
 
-char upperLetter(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
-
-std::size_t letterIndex(char letter) { return static_cast<std::size_t>(upperLetter(letter) - 'A'); }
+std::size_t letterIndex(char letter) { return static_cast<std::size_t>(text::upperAscii(letter) - 'A'); }
 
 bool isDriveLetter(char letter) {
-  const char upper = upperLetter(letter);
+  const char upper = text::upperAscii(letter);
   return upper >= 'A' && upper <= 'Z';
 }
 
@@ -143,7 +142,7 @@ std::vector<Drive> scanDrives() {
     if (!isDriveLetter(configured.letter) || taken[letterIndex(configured.letter)]) continue;
     taken[letterIndex(configured.letter)] = true;
     const std::string root = withoutTrailingSlash(configured.hostPath);
-    drives.push_back(Drive{upperLetter(configured.letter), root, configured.label, configured.serial,
+    drives.push_back(Drive{text::upperAscii(configured.letter), root, configured.label, configured.serial,
                            configured.kind, onFatVolume(root)});
   }
   if (!taken[letterIndex('C')]) {
@@ -214,7 +213,7 @@ std::optional<Drive> findDrive(char letter) {
       drivesTable.scanned = true;
     }
     for (const Drive& drive : drivesTable.drives) {
-      if (drive.letter == upperLetter(letter)) return drive;
+      if (drive.letter == text::upperAscii(letter)) return drive;
     }
   }
   return std::nullopt;
@@ -266,7 +265,7 @@ void setFreeSpaceOverride(char letter, std::optional<std::uint64_t> bytes) {
 
 std::string driveOf(const std::string& winPath) {
   if (winPath.size() < 2 || winPath[1] != ':' || !isDriveLetter(winPath[0])) return {};
-  return std::string(1, upperLetter(winPath[0])) + ":";
+  return std::string(1, text::upperAscii(winPath[0])) + ":";
 }
 
 std::optional<HostPath> resolvePath(const std::string& winPath) {

@@ -82,7 +82,7 @@ IniFile::IniFile(std::string hostPath) : hostPath_(std::move(hostPath)) {
 
 const IniFile::Section* IniFile::findSection(const std::string& name) const {
   for (const Section& section : sections_) {
-    if (ascii::equalsIgnoringCase(section.name, name)) return &section;
+    if (ascii::equalBytesIgnoringAsciiCase(section.name, name)) return &section;
   }
   return nullptr;
 }
@@ -96,7 +96,7 @@ std::string IniFile::readString(const std::string& section, const std::string& k
   const Section* found = findSection(section);
   if (found == nullptr) return defaultValue;
   for (const Entry& entry : found->entries) {
-    if (ascii::equalsIgnoringCase(entry.key, key)) return entry.value;
+    if (ascii::equalBytesIgnoringAsciiCase(entry.key, key)) return entry.value;
   }
   return defaultValue;
 }
@@ -109,7 +109,7 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
   Section* found = findSection(section);
   if (found == nullptr) found = &sections_.emplace_back(Section{section, {}});
   for (Entry& entry : found->entries) {
-    if (ascii::equalsIgnoringCase(entry.key, key)) {
+    if (ascii::equalBytesIgnoringAsciiCase(entry.key, key)) {
       entry.value = value;
       return;
     }
@@ -118,7 +118,7 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
 }
 
 void IniFile::eraseSection(const std::string& section) {
-  std::erase_if(sections_, [&](const Section& s) { return ascii::equalsIgnoringCase(s.name, section); });
+  std::erase_if(sections_, [&](const Section& s) { return ascii::equalBytesIgnoringAsciiCase(s.name, section); });
 }
 
 bool IniFile::sectionExists(const std::string& section) const { return findSection(section) != nullptr; }

@@ -66,7 +66,7 @@ std::string normalizedPath(std::string_view path) {
 
 Key* findKey(Store& store, std::string_view hive, std::string_view path) {
   for (Key& key : store.keys) {
-    if (ascii::equalsIgnoringCase(key.hive, hive) && ascii::equalsIgnoringCase(key.path, path)) return &key;
+    if (ascii::equalBytesIgnoringAsciiCase(key.hive, hive) && ascii::equalBytesIgnoringAsciiCase(key.path, path)) return &key;
   }
   return nullptr;
 }
@@ -92,18 +92,18 @@ bool keyPresent(Store& store, Hive hive, const std::string& path) {
 
 Value* findValue(Key& key, std::string_view name) {
   for (Value& value : key.values) {
-    if (ascii::equalsIgnoringCase(value.name, name)) return &value;
+    if (ascii::equalBytesIgnoringAsciiCase(value.name, name)) return &value;
   }
   return nullptr;
 }
 
 // True when the key below is path's descendant (or path itself when inclusive).
 bool isBelow(const Key& key, std::string_view hive, std::string_view path, bool inclusive) {
-  if (!ascii::equalsIgnoringCase(key.hive, hive)) return false;
+  if (!ascii::equalBytesIgnoringAsciiCase(key.hive, hive)) return false;
   if (path.empty()) return inclusive || !key.path.empty();
-  if (key.path.size() == path.size()) return inclusive && ascii::equalsIgnoringCase(key.path, path);
+  if (key.path.size() == path.size()) return inclusive && ascii::equalBytesIgnoringAsciiCase(key.path, path);
   return key.path.size() > path.size() && key.path[path.size()] == '\\' &&
-         ascii::equalsIgnoringCase(std::string_view(key.path).substr(0, path.size()), path);
+         ascii::equalBytesIgnoringAsciiCase(std::string_view(key.path).substr(0, path.size()), path);
 }
 
 // ---- Reading the file ----
@@ -431,7 +431,7 @@ ErrorCode deleteValue(Hive hive, const std::string& key, const std::string& name
     Key* found = findKey(store, hiveName(hive), path);
     if (found == nullptr) return kErrorFileNotFound;
     const auto removed =
-        std::erase_if(found->values, [&](const Value& v) { return ascii::equalsIgnoringCase(v.name, name); });
+        std::erase_if(found->values, [&](const Value& v) { return ascii::equalBytesIgnoringAsciiCase(v.name, name); });
     return removed > 0 ? kErrorSuccess : kErrorFileNotFound;
   });
 }

@@ -7,7 +7,7 @@ namespace platform {
 std::optional<std::span<const std::uint8_t>> findResource(ResourceType type, std::string_view name) {
   const std::span<const detail::ResourceEntry> entries(detail::kResourceEntries, detail::kResourceCount);
   for (const detail::ResourceEntry& entry : entries) {
-    if (entry.type == type && ascii::equalsIgnoringCase(entry.name, name)) {
+    if (entry.type == type && ascii::equalBytesIgnoringAsciiCase(entry.name, name)) {
       return std::span<const std::uint8_t>(entry.data, entry.size);
     }
   }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/CodePage.h"
+#include "platform/Utf16.h"
 
 namespace platform::text {
 namespace {
@@ -225,23 +226,12 @@ int foldAscii(char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 int compareLengths(std::size_t a, std::size_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// The next code point of UTF-16 text; a lone surrogate stands for itself.
-char32_t nextCodePoint(const std::u16string& text, std::size_t& i) {
-  const char32_t unit = text[i++];
-  if (unit >= 0xD800 && unit <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 &&
-      text[i] <= 0xDFFF) {
-    const char32_t low = text[i++];
-    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-  }
-  return unit;
-}
-
 // The folded code points of a text: converted to UTF-16, each code point
 // replaced by its simple case folding.
 std::u32string foldedCodePoints(std::string_view text, int codePage) {
   const std::u16string wide = codepage::toUtf16(text, codePage);
   std::u32string folded;
-  for (std::size_t i = 0; i < wide.size();) folded.push_back(simpleCaseFold(nextCodePoint(wide, i)));
+  for (std::size_t i = 0; i < wide.size();) folded.push_back(simpleCaseFold(utf16::next(wide, i)));
   return folded;
 }
 
@@ -363,21 +353,35 @@ char32_t simpleCaseFold(char32_t codePoint) {
   return static_cast<char32_t>(static_cast<std::int32_t>(codePoint) + run->delta);
 }
 
-int compareIgnoreCase(std::string_view a, std::string_view b, int codePage) {
+int compareCaseFolded(std::string_view a, std::string_view b, int codePage) {
   if (const ByteFolds* folds = singleByteFolds(codePage)) return compareByteFolds(a, b, *folds);
   return compareAsciiThenConverted(a, b, codePage);
 }
 
-int compareIgnoreCase(std::string_view a, std::string_view b) {
-  return compareIgnoreCase(a, b, codepage::active());
+int compareCaseFolded(std::string_view a, std::string_view b) {
+  return compareCaseFolded(a, b, codepage::active());
 }
 
-bool equalIgnoreCase(std::string_view a, std::string_view b, int codePage) {
-  return compareIgnoreCase(a, b, codePage) == 0;
+bool equalCaseFolded(std::string_view a, std::string_view b, int codePage) {
+  return compareCaseFolded(a, b, codePage) == 0;
 }
 
-bool equalIgnoreCase(std::string_view a, std::string_view b) {
-  return compareIgnoreCase(a, b) == 0;
+bool equalCaseFolded(std::string_view a, std::string_view b) {
+  return compareCaseFolded(a, b) == 0;
+}
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperAscii(std::string_view text) {
+  std::string result(text);
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    if (codepage::isLeadByte(static_cast<unsigned char>(result[i]))) {
+      ++i;  // the trail byte may look like an ASCII letter
+    } else {
+      result[i] = upperAscii(result[i]);
+    }
+  }
+  return result;
 }
 
 }  // namespace platform::text

@@ -1,5 +1,6 @@
 #pragma once
-// Comparing ANSI texts ignoring case, the same way on every machine.
+// Case in ANSI texts, the same way on every machine: comparing by Unicode
+// case folding, and the upper case of ASCII letters.
 //
 // Where the system sorts or compares names "ignoring case" (group trees,
 // file names in the song database, contact and event lists) it uses this
@@ -16,18 +17,26 @@
 // ASCII bytes, and every byte of a single-byte code page, are looked at one
 // by one, and the folded code points of the double-byte texts converted
 // lately are kept.
+#include <string>
 #include <string_view>
 
 namespace platform::text {
 
 // Negative, zero or positive as a sorts before, equal to or after b.
-int compareIgnoreCase(std::string_view a, std::string_view b, int codePage);
-int compareIgnoreCase(std::string_view a, std::string_view b);  // active code page
+int compareCaseFolded(std::string_view a, std::string_view b, int codePage);
+int compareCaseFolded(std::string_view a, std::string_view b);  // active code page
 
-bool equalIgnoreCase(std::string_view a, std::string_view b, int codePage);
-bool equalIgnoreCase(std::string_view a, std::string_view b);
+bool equalCaseFolded(std::string_view a, std::string_view b, int codePage);
+bool equalCaseFolded(std::string_view a, std::string_view b);
 
 // The simple case folding of one code point (itself when it has none).
 char32_t simpleCaseFold(char32_t codePoint);
+
+// "a" to "z" in upper case; every other byte as it is.
+char upperAscii(char c);
+// The text with "a" to "z" in upper case outside double-byte characters (by
+// the active code page's lead bytes), whose bytes stay as they are: the upper
+// case of Windows names.
+std::string upperAscii(std::string_view text);
 
 }  // namespace platform::text

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/private/AsciiText.h"
 #include "platform/CodePage.h"
+#include "platform/TextCompare.h"
 
 namespace platform::ansiname {
 
@@ -27,7 +27,7 @@ std::vector<std::string_view> characters(std::string_view text) {
 }
 
 bool sameCharacter(std::string_view a, std::string_view b) {
-  if (a.size() == 1 && b.size() == 1) return ascii::toUpper(a[0]) == ascii::toUpper(b[0]);
+  if (a.size() == 1 && b.size() == 1) return text::upperAscii(a[0]) == text::upperAscii(b[0]);
   return a == b;
 }
 
@@ -78,7 +78,7 @@ std::string cleanedPart(std::string_view part, std::size_t maxBytes) {
                            kReplacedInShortNames.find(ch[0]) != std::string_view::npos)) {
       piece = "_";
     } else {
-      piece = upper(ch);
+      piece = text::upperAscii(ch);
     }
     if (out.size() + piece.size() > maxBytes) break;
     out += piece;
@@ -103,20 +103,7 @@ std::vector<std::string> splitPath(std::string_view path) {
   return parts;
 }
 
-std::string upper(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (const std::string_view ch : characters(name)) {
-    if (ch.size() == 1) {
-      out += ascii::toUpper(ch[0]);
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) { return upper(a) == upper(b); }
+bool equalCharactersIgnoringAsciiCase(std::string_view a, std::string_view b) { return text::upperAscii(a) == text::upperAscii(b); }
 
 bool matchesWildcard(std::string_view pattern, std::string_view name) {
   const auto nameChars = characters(name);

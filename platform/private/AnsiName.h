@@ -12,9 +12,9 @@ namespace platform::ansiname {
 // The components of a path split at "\" and "/" (empty components dropped).
 std::vector<std::string> splitPath(std::string_view path);
 
-// Upper case for ASCII letters outside double-byte characters.
-std::string upper(std::string_view name);
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Equal once ASCII letters outside double-byte characters are upper-cased
+// (text::upperAscii): the comparison of Windows names.
+bool equalCharactersIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // "*" (any run) and "?" (one character) against a name, ignoring case. A
 // pattern ending in ".*" also matches names without an extension, as

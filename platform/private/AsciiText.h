@@ -7,8 +7,7 @@
 namespace platform::ascii {
 
 char toLower(char c);
-char toUpper(char c);
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool equalBytesIgnoringAsciiCase(std::string_view a, std::string_view b);
 // Without leading and trailing spaces and tabs.
 std::string_view trim(std::string_view text);
 

@@ -8,6 +8,7 @@
 
 #include "platform/private/AsciiText.h"
 #include "platform/IniFile.h"
+#include "platform/TextCompare.h"
 
 namespace platform {
 
@@ -96,10 +97,10 @@ bool isKnownCodePage(int codePage) {
 // "drive X" names the letter X; other sections name no drive.
 std::optional<char> driveLetterOf(const std::string& section) {
   const std::string_view name = ascii::trim(section);
-  if (name.size() < 7 || !ascii::equalsIgnoringCase(name.substr(0, 5), "drive")) return std::nullopt;
+  if (name.size() < 7 || !ascii::equalBytesIgnoringAsciiCase(name.substr(0, 5), "drive")) return std::nullopt;
   const std::string_view rest = ascii::trim(name.substr(5));
   if (rest.size() != 1 || name[5] != ' ') return std::nullopt;
-  const char letter = ascii::toUpper(rest[0]);
+  const char letter = text::upperAscii(rest[0]);
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   return letter;
 }
@@ -115,7 +116,7 @@ std::vector<ConfiguredDrive> readDrives(const IniFile& ini) {
     drive.label = unescapeBytes(withoutComment(ini.readString(section, "label", {})));
     drive.serial = parseSerial(withoutComment(ini.readString(section, "serial", {})));
     const std::string type = withoutComment(ini.readString(section, "type", {}));
-    drive.kind = ascii::equalsIgnoringCase(type, "removable") ? DriveKind::Removable : DriveKind::Fixed;
+    drive.kind = ascii::equalBytesIgnoringAsciiCase(type, "removable") ? DriveKind::Removable : DriveKind::Fixed;
     drives.push_back(std::move(drive));
   }
   return drives;

@@ -8,6 +8,7 @@
 
 #include "platform/private/AnsiName.h"
 #include "platform/CodePage.h"
+#include "platform/TextCompare.h"
 
 namespace platform::foldernameindex {
 
@@ -50,7 +51,7 @@ long long nowNanoseconds() {
 
 // Keeps the first host name byte-wise of those sharing a long name ignoring case.
 void addLongName(NameMap& map, std::string_view longName, const std::string& hostName) {
-  const auto [it, added] = map.try_emplace(ansiname::upper(longName), hostName);
+  const auto [it, added] = map.try_emplace(text::upperAscii(longName), hostName);
   if (!added && hostName < it->second) it->second = hostName;
 }
 
@@ -68,7 +69,7 @@ void replace(Indexes& all, const std::string& hostDir, FolderIndex index) {
 }
 
 Answer find(const std::string& hostDir, const Stamp& stamp, std::string_view name, bool byShortName) {
-  const std::string key = ansiname::upper(name);
+  const std::string key = text::upperAscii(name);
   Indexes& all = indexes();
   const std::lock_guard lock(all.mutex);
   const auto it = all.folders.find(hostDir);
@@ -125,7 +126,7 @@ void rememberEntries(const std::string& hostDir, const Stamp& stamp,
   for (const shortnames::FolderEntry& entry : entries) {
     addLongName(byLongName, entry.longName, entry.hostName);
     // The first in listing order, as a scan of the listing finds it.
-    if (!entry.shortName.empty()) byShortName.emplace(ansiname::upper(entry.shortName), entry.hostName);
+    if (!entry.shortName.empty()) byShortName.emplace(text::upperAscii(entry.shortName), entry.hostName);
   }
   Indexes& all = indexes();
   const std::lock_guard lock(all.mutex);

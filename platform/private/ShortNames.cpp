@@ -9,6 +9,7 @@
 
 #include "platform/private/AnsiName.h"
 #include "platform/CodePage.h"
+#include "platform/TextCompare.h"
 #include "platform/private/FolderNameIndex.h"
 #include "platform/private/HostFolder.h"
 #include "platform/private/UniqueFd.h"
@@ -36,8 +37,8 @@ std::vector<FolderEntry> fatFolderEntries(const std::string& hostDir) {
     const std::string shortHost(pair[0].d_name, pair[0].d_reclen);
     const std::string longHost = pair[1].d_reclen > 0 ? std::string(pair[1].d_name, pair[1].d_reclen) : shortHost;
     if (longHost == "." || longHost == "..") continue;
-    FolderEntry entry{longHost, codepage::fromUtf8(longHost), ansiname::upper(codepage::fromUtf8(shortHost))};
-    if (ansiname::equalsIgnoreCase(entry.shortName, entry.longName)) entry.shortName.clear();
+    FolderEntry entry{longHost, codepage::fromUtf8(longHost), text::upperAscii(codepage::fromUtf8(shortHost))};
+    if (ansiname::equalCharactersIgnoringAsciiCase(entry.shortName, entry.longName)) entry.shortName.clear();
     entries.push_back(std::move(entry));
   }
   sortByLongName(entries);
@@ -65,16 +66,16 @@ void assignMissing(const std::string& hostDir, std::vector<FolderEntry>& entries
       entry.shortName = keptShortName(hostfolder::join(hostDir, entry.hostName), entry.longName);
     }
     if (!entry.shortName.empty()) {
-      taken.insert(ansiname::upper(entry.shortName));
+      taken.insert(text::upperAscii(entry.shortName));
     } else if (ansiname::fitsShortForm(entry.longName)) {
-      taken.insert(ansiname::upper(entry.longName));
+      taken.insert(text::upperAscii(entry.longName));
     }
   }
   for (FolderEntry& entry : entries) {
     if (!entry.shortName.empty() || ansiname::fitsShortForm(entry.longName)) continue;
     for (unsigned number = 1; number <= kLastTailNumber; ++number) {
       std::string candidate = ansiname::tailName(entry.longName, number);
-      if (taken.insert(ansiname::upper(candidate)).second) {
+      if (taken.insert(text::upperAscii(candidate)).second) {
         hostfolder::writeXattr(hostfolder::join(hostDir, entry.hostName), kShortNameXattr, candidate);
         entry.shortName = std::move(candidate);
         break;
@@ -130,7 +131,7 @@ std::optional<std::string> findByLongName(const std::string& hostDir, std::strin
   const std::vector<std::string> hostNames = hostfolder::names(hostDir);
   if (stamp) foldernameindex::rememberNames(hostDir, *stamp, hostNames);
   for (const std::string& candidate : hostNames) {
-    if (ansiname::equalsIgnoreCase(codepage::fromUtf8(candidate), name)) return candidate;
+    if (ansiname::equalCharactersIgnoringAsciiCase(codepage::fromUtf8(candidate), name)) return candidate;
   }
   return std::nullopt;
 }
@@ -148,7 +149,7 @@ std::optional<std::string> findByShortName(const std::string& hostDir, std::stri
     }
   }
   for (const FolderEntry& entry : folderEntries(hostDir, fatMount)) {
-    if (!entry.shortName.empty() && ansiname::equalsIgnoreCase(entry.shortName, shortName)) {
+    if (!entry.shortName.empty() && ansiname::equalCharactersIgnoringAsciiCase(entry.shortName, shortName)) {
       return entry.hostName;
     }
   }

@@ -34,7 +34,7 @@ int InitialClass(std::string_view text) {
 }
 
 int TGroupKeys::Compare(std::string_view a, std::string_view b) const {
-  return platform::text::compareIgnoreCase(a, b, codePage_);
+  return platform::text::compareCaseFolded(a, b, codePage_);
 }
 
 std::vector<TIdRun> PartitionRuns(const TGroupKeys& keys, std::span<const std::uint16_t> ids,

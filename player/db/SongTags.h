@@ -6,7 +6,7 @@
 #include <string>
 
 #include "player/db/ZqGDb.h"
-#include "player/tags/TagReaders.h"
+#include "player/tags/FileTags.h"
 
 // Field widths of the song record's tag texts, in bytes.
 inline constexpr std::size_t kSongTextWidth = 64;   // title, artist, album

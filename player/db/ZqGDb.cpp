@@ -100,7 +100,7 @@ std::string TZqGDb::GetRelativePath(int record) const {
 
 std::string TZqGDb::MakeRelativeFolder(const std::string& path) const {
   if (path.size() < musicRoot_.size() ||
-      !platform::text::equalIgnoreCase(std::string_view(path).substr(0, musicRoot_.size()),
+      !platform::text::equalCaseFolded(std::string_view(path).substr(0, musicRoot_.size()),
                                        musicRoot_)) {
     return {};
   }
@@ -114,7 +114,7 @@ std::optional<std::pair<std::string, std::string>> TZqGDb::RelativeFolderAndName
   std::string relative = MakeRelativeFolder(folder);
   if (relative.empty()) return std::nullopt;
   if (relative.front() != '\\') relative.insert(0, 1, '\\');
-  return std::make_pair(std::move(relative), path.substr(folder.size()));
+  return std::make_pair(std::move(relative), NameOf(path));
 }
 
 bool TZqGDb::FitsItsField(int kind, std::string_view value) const {
@@ -144,8 +144,8 @@ std::vector<int> TZqGDb::RecordsOfFile(const std::string& path, std::size_t limi
   if (!target) return found;
   const int codePage = platform::codepage::active();
   for (std::size_t r = 0; r < records_.Count() && found.size() < limit; ++r) {
-    if (platform::text::equalIgnoreCase(records_.Text(kGdbFileName, r), target->second, codePage) &&
-        platform::text::equalIgnoreCase(records_.Text(kGdbFolder, r), target->first, codePage)) {
+    if (platform::text::equalCaseFolded(records_.Text(kGdbFileName, r), target->second, codePage) &&
+        platform::text::equalCaseFolded(records_.Text(kGdbFolder, r), target->first, codePage)) {
       found.push_back(static_cast<int>(r));
     }
   }

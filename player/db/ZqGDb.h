@@ -27,6 +27,7 @@
 
 #include "platform/File.h"
 #include "player/files/CheckedFileHeader.h"
+#include "player/tags/FileTags.h"
 
 // Song record field kinds.
 enum TGdbKind : int {
@@ -54,17 +55,6 @@ struct TGdbRecStrings {
   const std::string& Field(int kind) const {
     return byKind.at(static_cast<std::size_t>(kind - 1));
   }
-};
-
-// Tag values passed to and from the tag editor, and the song database's
-// search criteria.
-struct TId3Info {
-  std::string title;
-  std::string artist;
-  std::string album;
-  std::string genre;
-  std::string year;
-  std::string track;
 };
 
 // One kind's strings; position n is record n, so deleting a record renumbers

@@ -24,7 +24,7 @@ class TEntryWriter {
 
   void AddGroup(const TIdGroup& group) {
     const bool artistLayout =
-        platform::text::equalIgnoreCase(group.Name(), kArtistGroup) && group.GetSubLevelCount() > 1;
+        platform::text::equalCaseFolded(group.Name(), kArtistGroup) && group.GetSubLevelCount() > 1;
     const TGroupSubList& top = group.Top();
     if (mode_ == TListMode::kGroupPerRun && top.ChildCount() == 0) {
       AddEntry(top, static_cast<std::uint16_t>(entries_.size() + 1));

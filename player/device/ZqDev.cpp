@@ -29,18 +29,9 @@ std::string LowerRoot(std::string root) {
   return root;
 }
 
-// The name part of a path: after its last "\" or ":".
-std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
-
-// The extension of a name, from its last ".", or empty.
-std::string ExtensionOf(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
 bool ExtensionIsOneOf(const std::string& extension, std::initializer_list<const char*> list) {
   for (const char* candidate : list) {
-    if (platform::text::equalIgnoreCase(extension, candidate)) return true;
+    if (platform::text::equalCaseFolded(extension, candidate)) return true;
   }
   return false;
 }
@@ -298,7 +289,7 @@ void TZqDev::WriteGameSounds() const {
 std::uint8_t TZqDev::SetStartupPicture(const std::string& fileName) {
   if (!platform::fileExists(fileName)) return 2;
   if (!DriveExists() || GetPlayerRoot().empty()) return 1;
-  if (!platform::text::equalIgnoreCase(ExtensionOf(NameOf(fileName)),
+  if (!platform::text::equalCaseFolded(ExtensionOf(fileName),
                                        ExtensionOf(kStartupPictureName))) {
     return 0;
   }
@@ -327,7 +318,7 @@ std::string TZqDev::MakeFolderRelative(const std::string& path, int index) const
   if (index < 1 || index >= kFolderProfile) return {};
   const std::string& folder = folders_[index];
   if (folder.empty() || path.size() < folder.size() ||
-      !platform::text::equalIgnoreCase(std::string_view(path).substr(0, folder.size()), folder)) {
+      !platform::text::equalCaseFolded(std::string_view(path).substr(0, folder.size()), folder)) {
     return {};
   }
   const std::string rest = path.substr(folder.size());

@@ -9,6 +9,7 @@
 #include "platform/LittleEndian.h"
 #include "platform/LocalTime.h"
 #include "platform/ProductVersion.h"
+#include "platform/TextCompare.h"
 #include "platform/WinError.h"
 
 std::vector<TFindRec> FindRecTable;
@@ -105,22 +106,20 @@ std::string TruncatedString(const char* text, std::size_t limit) {
   return std::string(view.substr(0, platform::codepage::boundaryAtOrBefore(view, limit)));
 }
 
-char UpCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpCaseAscii(char c) { return platform::text::upperAscii(c); }
 
-std::string UpperCaseAnsi(std::string_view text) {
-  std::string result(text);
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    if (platform::codepage::isLeadByte(static_cast<unsigned char>(result[i]))) {
-      ++i;  // the trail byte may look like an ASCII letter
-    } else {
-      result[i] = UpCaseAscii(result[i]);
-    }
-  }
-  return result;
-}
+std::string UpperCaseAnsi(std::string_view text) { return platform::text::upperAscii(text); }
 
 std::string FolderOf(std::string_view path) {
   return std::string(path.substr(0, FolderEnd(path, "\\:")));
+}
+
+std::string NameOf(std::string_view path) { return std::string(path.substr(FolderEnd(path, "\\:"))); }
+
+std::string ExtensionOf(std::string_view path) {
+  const std::string name = NameOf(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 std::string WithTrailingBackslash(std::string path) {

@@ -31,6 +31,7 @@ std::size_t UnpackRawField(std::string& target, const std::uint8_t* field, std::
 std::size_t PackFixedField(std::uint8_t* target, std::size_t width, std::string_view source);
 // The zero-terminated text cut to at most limit bytes, on a character boundary.
 std::string TruncatedString(const char* text, std::size_t limit);
+// "a" to "z" in upper case; every other byte as it is.
 char UpCaseAscii(char c);
 // The text with "a" to "z" in upper case, the bytes of double-byte characters
 // (by the code page's real lead bytes) left as they are.
@@ -39,6 +40,11 @@ std::string UpperCaseAnsi(std::string_view text);
 // The path up to and including its last "\" or the drive's ":" (empty when
 // it has neither); a "\" inside a double-byte character does not count.
 std::string FolderOf(std::string_view path);
+// The rest of the path: its last component.
+std::string NameOf(std::string_view path);
+// The extension of the path's last component, from its last ".", the dot
+// included; empty when that component has none.
+std::string ExtensionOf(std::string_view path);
 // The path with a "\" appended when it does not end in one (empty stays empty).
 std::string WithTrailingBackslash(std::string path);
 

@@ -48,7 +48,7 @@ class TSortedItemList {
   void Insert(std::string text, Item item) {
     const auto place = std::upper_bound(entries_.begin(), entries_.end(), text,
                                         [](const std::string& value, const Entry& entry) {
-                                          return platform::text::compareIgnoreCase(value, entry.text) < 0;
+                                          return platform::text::compareCaseFolded(value, entry.text) < 0;
                                         });
     entries_.insert(place, Entry{std::move(text), std::move(item)});
   }
@@ -58,7 +58,7 @@ class TSortedItemList {
   }
   void Sort() {
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-      return platform::text::compareIgnoreCase(a.text, b.text) < 0;
+      return platform::text::compareCaseFolded(a.text, b.text) < 0;
     });
   }
 

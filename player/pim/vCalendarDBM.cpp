@@ -98,7 +98,7 @@ bool TvCalendarDBM::GetEventRecord(TEVENT& event, int index) const {
 void TvCalendarDBM::ImportFile(const std::string& fileName) {
   if (IsFull() || !platform::fileExists(fileName)) return;
   std::istringstream stream(ReadFileImage(fileName));
-  ImportStream(stream, fileName.substr(FolderOf(fileName).size()));
+  ImportStream(stream, NameOf(fileName));
 }
 
 void TvCalendarDBM::ImportStream(std::istream& stream, const std::string& sourceName) {

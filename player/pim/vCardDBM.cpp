@@ -15,7 +15,7 @@ namespace {
 // stable and unique in their folder, so the id names the file again.
 std::string ContactId(const std::string& fileName) {
   const std::string name =
-      platform::shortName(fileName).value_or(fileName.substr(FolderOf(fileName).size()));
+      platform::shortName(fileName).value_or(NameOf(fileName));
   return platform::codepage::cut(std::string_view(name).substr(0, name.rfind('.')),
                                  TvCardDBM::kIdWidth);
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/CodePage.h"
+#include "platform/Utf16.h"
 #include "player/tags/Genres.h"
 #include "player/tags/TagText.h"
 
@@ -141,19 +142,13 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
         whole = whole && (next & 0xC0) == 0x80;
         value = (value << 6) | (next & 0x3F);
       }
-      const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-      if (whole && value >= kSmallest[length] && value <= 0x10FFFF && !surrogate) {
+      if (whole && value >= kSmallest[length] && value <= 0x10FFFF && !platform::utf16::isSurrogate(value)) {
         point = value;
         used = length;
       }
     }
     i += used;
-    if (point >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(point));
-    }
+    platform::utf16::append(out, point);
   }
   return out;
 }

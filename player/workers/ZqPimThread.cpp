@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
+#include "player/files/ZqUtil.h"
 
 namespace {
 
@@ -13,12 +14,6 @@ constexpr std::uint32_t kAttrVolumeLabel = 0x08;
 constexpr std::uint32_t kPassedOver = platform::kAttrDirectory | kAttrVolumeLabel |
                                       platform::kAttrHidden | platform::kAttrSystem;
 
-// The extension of a long name, without its dot; empty without one.
-std::string_view ExtensionOf(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-}
-
 // The plain files of the folder whose long name has the extension, ignoring
 // case, in the listing's order. The long name decides, not the short one:
 // "x.vcsx" is listed as X~1.VCS but is no calendar file.
@@ -26,7 +21,7 @@ std::vector<std::string> SourceFiles(const std::string& folder, std::string_view
   std::vector<std::string> names;
   for (const platform::DirEntry& entry : platform::listDirectory(folder + "*")) {
     if ((entry.attributes & kPassedOver) != 0) continue;
-    if (platform::text::equalIgnoreCase(ExtensionOf(entry.longName), extension)) {
+    if (platform::text::equalCaseFolded(ExtensionOf(entry.longName), extension)) {
       names.push_back(entry.longName);
     }
   }
@@ -52,9 +47,9 @@ void TZqPimThread::Execute() {
   SetReturnValue(kPosted);
 }
 
-void TZqPimThread::RebuildEvents() { Rebuild(*device_->events, device_->calendarFolder, "VCS"); }
+void TZqPimThread::RebuildEvents() { Rebuild(*device_->events, device_->calendarFolder, ".VCS"); }
 
-void TZqPimThread::RebuildContacts() { Rebuild(*device_->contacts, device_->contactFolder, "VCF"); }
+void TZqPimThread::RebuildContacts() { Rebuild(*device_->contacts, device_->contactFolder, ".VCF"); }
 
 // Emptied, refilled file by file and saved, also when nothing was found or
 // the worker was told to stop: the store then holds the files taken so far.

@@ -42,7 +42,7 @@ std::optional<TGdbRecStrings> RecordingRecord(const TZqDev& device, const TZqGDb
   if (record.Field(kGdbFolder).empty() && record.Field(kGdbFileName).empty()) return std::nullopt;
   std::string& title = record.Field(kGdbTitle);
   if (title == TGdbRecord::DefaultText(kGdbTitle)) {
-    title = platform::codepage::cut(path.substr(FolderOf(path).size()), kSongTextWidth);
+    title = platform::codepage::cut(NameOf(path), kSongTextWidth);
   }
   std::string& album = record.Field(kGdbAlbum);
   if (album == TGdbRecord::DefaultText(kGdbAlbum)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/Utf16.h"
 
 namespace {
 
@@ -40,26 +41,21 @@ const Comparison kComparisons[] = {
 TEST(TextCompare, ComparesFoldedCodePoints) {
   for (const Comparison& c : kComparisons) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-    EXPECT_EQ(Sign(text::compareIgnoreCase(c.a, c.b, c.codePage)), c.sign);
-    EXPECT_EQ(Sign(text::compareIgnoreCase(c.b, c.a, c.codePage)), -c.sign);
-    EXPECT_EQ(text::equalIgnoreCase(c.a, c.b, c.codePage), c.sign == 0);
+    EXPECT_EQ(Sign(text::compareCaseFolded(c.a, c.b, c.codePage)), c.sign);
+    EXPECT_EQ(Sign(text::compareCaseFolded(c.b, c.a, c.codePage)), -c.sign);
+    EXPECT_EQ(text::equalCaseFolded(c.a, c.b, c.codePage), c.sign == 0);
   }
 }
 
 // The comparison spelled out step by step from the public pieces: convert,
 // fold each code point, compare. ASCII bytes skip the conversion inside
-// compareIgnoreCase, so every ordering must still be this one.
+// compareCaseFolded, so every ordering must still be this one.
 int SpelledOutCompare(std::string_view a, std::string_view b, int codePage) {
   const auto folded = [codePage](std::string_view text) {
     std::u32string codePoints;
     const std::u16string wide = platform::codepage::toUtf16(text, codePage);
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-      char32_t unit = wide[i];
-      if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-          wide[i + 1] <= 0xDFFF) {
-        unit = 0x10000 + ((unit - 0xD800) << 10) + (wide[++i] - 0xDC00);
-      }
-      codePoints.push_back(text::simpleCaseFold(unit));
+    for (std::size_t i = 0; i < wide.size();) {
+      codePoints.push_back(text::simpleCaseFold(platform::utf16::next(wide, i)));
     }
     return codePoints;
   };
@@ -91,7 +87,7 @@ TEST(TextCompare, AsciiShortcutOrdersAsTheWholeComparison) {
     for (const std::string& a : set.texts) {
       for (const std::string& b : set.texts) {
         SCOPED_TRACE(std::to_string(set.codePage) + ": " + a + " / " + b);
-        EXPECT_EQ(Sign(text::compareIgnoreCase(a, b, set.codePage)),
+        EXPECT_EQ(Sign(text::compareCaseFolded(a, b, set.codePage)),
                   SpelledOutCompare(a, b, set.codePage));
       }
     }
@@ -105,7 +101,7 @@ TEST(TextCompare, EveryByteOfASingleByteCodePageOrdersAsConverted) {
     for (int second = 0; second < 256; ++second) {
       const std::string a(1, static_cast<char>(first));
       const std::string b(1, static_cast<char>(second));
-      ASSERT_EQ(Sign(text::compareIgnoreCase(a, b, 1252)), SpelledOutCompare(a, b, 1252))
+      ASSERT_EQ(Sign(text::compareCaseFolded(a, b, 1252)), SpelledOutCompare(a, b, 1252))
           << first << " / " << second;
     }
   }
@@ -119,8 +115,8 @@ TEST(TextCompare, ManyDoubleByteTextsOrderAsConverted) {
   for (int n = 0; n < 40000; n += 2) {
     const std::string upper = "\x83\x9F" + std::to_string(n);  // Greek capital alpha
     const std::string lower = "\x83\xBF" + std::to_string(n);  // Greek small alpha
-    ASSERT_EQ(text::compareIgnoreCase(upper, lower, 932), 0) << n;
-    ASSERT_EQ(Sign(text::compareIgnoreCase(lower, previous, 932)),
+    ASSERT_EQ(text::compareCaseFolded(upper, lower, 932), 0) << n;
+    ASSERT_EQ(Sign(text::compareCaseFolded(lower, previous, 932)),
               SpelledOutCompare(lower, previous, 932))
         << n;
     previous = upper;
@@ -137,6 +133,13 @@ TEST(TextCompare, FoldsSimpleMappingsOnly) {
   EXPECT_EQ(text::simpleCaseFold(U'\u0101'), U'\u0101');  // stride-2 run, odd member
   EXPECT_EQ(text::simpleCaseFold(U'\u0100'), U'\u0101');
   EXPECT_EQ(text::simpleCaseFold(U'\U0001F600'), U'\U0001F600');
+}
+
+TEST(TextCompare, UpperAsciiTouchesOnlyAsciiLetters) {
+  EXPECT_EQ(text::upperAscii("song.mp3"), "SONG.MP3");
+  EXPECT_EQ(text::upperAscii('z'), 'Z');
+  EXPECT_EQ(text::upperAscii('{'), '{');
+  EXPECT_EQ(text::upperAscii('\xE9'), '\xE9');
 }
 
 }  // namespace

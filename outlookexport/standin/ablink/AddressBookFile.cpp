@@ -30,7 +30,7 @@ std::optional<std::int32_t> optionalInteger(const platform::IniFile& ini, const 
 }
 
 bool isEntrySection(std::string_view name) {
-  return platform::text::equalIgnoreCase(name.substr(0, kEntryPrefix.size()), kEntryPrefix);
+  return platform::text::equalCaseFolded(name.substr(0, kEntryPrefix.size()), kEntryPrefix);
 }
 
 // "0x3001001E" as a tag; nothing for any other key.

@@ -56,7 +56,7 @@ bool PropertyFile::has(const std::string& name) const {
   if (!file_) return false;
   const std::vector<std::string> keys = file_->keys(section_);
   return std::any_of(keys.begin(), keys.end(),
-                     [&name](const std::string& key) { return platform::text::equalIgnoreCase(key, name); });
+                     [&name](const std::string& key) { return platform::text::equalCaseFolded(key, name); });
 }
 
 std::string PropertyFile::text(const std::string& name, const std::string& fallback) const {

@@ -39,7 +39,6 @@ TEST(AnsiName, WildcardsMatchIgnoringCase) {
 
 TEST(AnsiName, SplitsAtEitherSeparator) {
   EXPECT_EQ(splitPath("\\A/B\\\\C\\"), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(upper("song.mp3"), "SONG.MP3");
 }
 
 }  // namespace

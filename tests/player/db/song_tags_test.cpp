@@ -36,7 +36,8 @@ class SongTags : public ::testing::Test {
 const Record kEmpty{};
 
 // A lower-case name that fits 8.3 is its own short name; only its
-// extension is upper-cased.
+// extension is upper-cased. The short name's extension decides the tag kind:
+// "Mixed.Mp3x" is MIXED~1.MP3.
 TEST_F(SongTags, Mp3TagsTable) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   const std::string longTitle(300, 't');
@@ -63,6 +64,9 @@ TEST_F(SongTags, Mp3TagsTable) {
         std::nullopt},
        {"\\ZQ\\", "long.MP3", std::string(64, 't'), "Unknown album", "Unknown artist",
         "An unusually long genre name, ", "X", "1999-12-", ""}},
+      {"Mixed.Mp3x",
+       {sim::TagValues{"Title", "", "", "", "", ""}, std::nullopt},
+       {"\\ZQ\\", "MIXED~1.MP3", "Title", "Unknown album", "Unknown artist", "Other", "X", "????", ""}},
       {"none.mp3",
        {std::nullopt, std::nullopt},
        {"\\ZQ\\", "none.MP3", "No title", "Unknown album", "Unknown artist", "Other", "X", "????", ""}},

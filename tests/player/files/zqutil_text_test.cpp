@@ -105,25 +105,33 @@ TEST(ZqUtilText, UpperCaseLeavesDoubleByteCharactersAlone) {
   EXPECT_EQ(UpperCaseAnsi("d:\\\x82\x61x"), "D:\\\x82\x41X");
 }
 
-TEST(ZqUtilText, FolderOfAndTrailingBackslash) {
+TEST(ZqUtilText, PathPartsAndTrailingBackslash) {
   sim::Machine machine;
   struct Row {
-    std::string path, folder, withBackslash;
+    std::string path, folder, name, extension, withBackslash;
   };
   const Row rows[] = {
-      {"C:\\Music\\list.m3u", "C:\\Music\\", "C:\\Music\\list.m3u\\"},
-      {"C:\\Music\\", "C:\\Music\\", "C:\\Music\\"},
-      {"d:", "d:", "d:\\"},
-      {"name", "", "name\\"},
-      {"", "", ""},
+      {"C:\\Music\\list.m3u", "C:\\Music\\", "list.m3u", ".m3u", "C:\\Music\\list.m3u\\"},
+      {"C:\\Music\\", "C:\\Music\\", "", "", "C:\\Music\\"},
+      {"C:\\Music.old\\", "C:\\Music.old\\", "", "", "C:\\Music.old\\"},
+      {"C:\\Music.old\\readme", "C:\\Music.old\\", "readme", "", "C:\\Music.old\\readme\\"},
+      {"d:a.b.MP3", "d:", "a.b.MP3", ".MP3", "d:a.b.MP3\\"},
+      {"d:", "d:", "", "", "d:\\"},
+      {"name", "", "name", "", "name\\"},
+      {"name.", "", "name.", ".", "name.\\"},
+      {"", "", "", "", ""},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(FolderOf(row.path), row.folder) << row.path;
-    EXPECT_EQ(WithTrailingBackslash(row.path), row.withBackslash) << row.path;
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(FolderOf(row.path), row.folder);
+    EXPECT_EQ(NameOf(row.path), row.name);
+    EXPECT_EQ(ExtensionOf(row.path), row.extension);
+    EXPECT_EQ(WithTrailingBackslash(row.path), row.withBackslash);
   }
   machine.setCodePage(932);
   // 0x95 0x5C is one character whose trail byte reads as "\".
   EXPECT_EQ(FolderOf("C:\\\x95\x5C"), "C:\\");
+  EXPECT_EQ(NameOf("C:\\\x95\x5C.txt"), "\x95\x5C.txt");
   EXPECT_EQ(WithTrailingBackslash("C:\\\x95\x5C"), "C:\\\x95\x5C\\");
 }
 
