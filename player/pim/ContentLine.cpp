@@ -1,6 +1,7 @@
 #include "player/pim/ContentLine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "player/files/ZqUtil.h"
@@ -20,6 +21,16 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
   return parts;
 }
 
+// "END:" and one word of letters, digits and "-", in any case.
+bool ClosesBlock(const TContentLine& line) {
+  const std::string& word = line.WholeValue();
+  const auto isWordChar = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  return line.Name() == "END" && line.NameCount() == 1 && !word.empty() &&
+         std::all_of(word.begin(), word.end(), isWordChar);
+}
+
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
@@ -36,6 +47,22 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
     if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return lines;
+}
+
+std::vector<std::string> JoinSoftLineBreaks(std::vector<std::string> lines) {
+  std::vector<std::string> joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = std::move(lines[i]);
+    if (TContentLine(line).IsQuotedPrintable()) {
+      while (!line.empty() && line.back() == '=' && i + 1 < lines.size() &&
+             !ClosesBlock(TContentLine(lines[i + 1]))) {
+        line.pop_back();
+        line += lines[++i];
+      }
+    }
+    joined.push_back(std::move(line));
+  }
+  return joined;
 }
 
 std::string LineBreaksToBlanks(std::string_view text) {
@@ -66,11 +93,12 @@ TContentLine::TContentLine(std::string_view line) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) {
     names_.emplace_back();
-    values_ = SplitAt(line, ';');
-    return;
+    value_ = line;
+  } else {
+    names_ = SplitAt(UpperCaseAnsi(line.substr(0, colon)), ';');
+    value_ = line.substr(colon + 1);
   }
-  names_ = SplitAt(UpperCaseAnsi(line.substr(0, colon)), ';');
-  values_ = SplitAt(line.substr(colon + 1), ';');
+  values_ = SplitAt(value_, ';');
 }
 
 const std::string& TContentLine::Value(std::size_t index) const {

@@ -133,33 +133,37 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
   return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
-// The first value and the folded lines that continue it (empty name,
-// beginning with a blank or a tab). Empty for encoded values.
-std::string PlainValue(const std::vector<TContentLine>& lines, std::size_t index, std::size_t end) {
+// Which part of a line's value a property takes: a date-time is the first
+// of the values cut at ";"; a text is the whole value part, ";" included.
+enum class ValuePart { First, Whole };
+
+const std::string& PartOf(const TContentLine& line, ValuePart part) {
+  return part == ValuePart::Whole ? line.WholeValue() : line.Value(0);
+}
+
+// The value and the folded lines that continue it (empty name, beginning
+// with a blank or a tab). Empty for encoded values.
+std::string PlainValue(const std::vector<TContentLine>& lines, std::size_t index, std::size_t end,
+                       ValuePart part) {
   const TContentLine& line = lines[index];
   if (line.IsQuotedPrintable() || line.IsBase64()) return {};
-  std::string value = line.Value(0);
+  std::string value = PartOf(line, part);
   for (std::size_t next = index + 1; next < end; ++next) {
-    const std::string& part = lines[next].Value(0);
-    if (!lines[next].Name().empty() || part.empty() || !IsBlank(part.front())) break;
-    value += WithoutLeadingBlanks(part);
+    const std::string& piece = PartOf(lines[next], part);
+    if (!lines[next].Name().empty() || piece.empty() || !IsBlank(piece.front())) break;
+    value += WithoutLeadingBlanks(piece);
   }
   return value;
 }
 
-// A text property: quoted-printable with its soft line breaks joined (never
-// past the event's END line), else the plain value; in the code page.
+// A text property, quoted-printable (its soft line breaks were joined when
+// the file was cut into lines) or plain; in the code page.
 std::string TextValue(const std::vector<TContentLine>& lines, std::size_t index, std::size_t end,
                       TTextCharset unlabelled) {
   const TContentLine& line = lines[index];
-  if (!line.IsQuotedPrintable()) return line.InCodePage(PlainValue(lines, index, end), unlabelled);
-  std::string text = line.Value(0);
-  for (std::size_t next = index + 1;
-       !text.empty() && text.back() == '=' && next < end && lines[next].NameCount() == 1; ++next) {
-    text.pop_back();
-    text += lines[next].Value(0);
-  }
-  return line.InCodePage(DecodeHexEscapes(text), unlabelled);
+  const std::string text = line.IsQuotedPrintable() ? DecodeHexEscapes(line.WholeValue())
+                                                    : PlainValue(lines, index, end, ValuePart::Whole);
+  return line.InCodePage(text, unlabelled);
 }
 
 std::int32_t IntegerValue(std::string_view text) {
@@ -210,10 +214,10 @@ void TvCalendarEvent::ReadProperty(const std::vector<TContentLine>& lines, std::
       Description = TextValue(lines, index, endIndex, unlabelled);
       break;
     case kDTSTART:
-      startText = PlainValue(lines, index, endIndex);
+      startText = PlainValue(lines, index, endIndex, ValuePart::First);
       break;
     case kDTEND:
-      endText = PlainValue(lines, index, endIndex);
+      endText = PlainValue(lines, index, endIndex, ValuePart::First);
       break;
     case kPRIORITY:
       Priority = IntegerValue(lines[index].Value(0));
@@ -274,7 +278,7 @@ void TvCalendarManager::LoadFromStream(std::istream& stream) {
   Clear();
   const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   std::vector<TContentLine> lines;
-  for (const std::string& line : SplitTextLines(text)) lines.emplace_back(line);
+  for (const std::string& line : JoinSoftLineBreaks(SplitTextLines(text))) lines.emplace_back(line);
   Parse(lines);
 }
 

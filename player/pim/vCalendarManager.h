@@ -70,7 +70,8 @@ class TvCalendarManager {
   // Frees every event; version "1.0"; valid.
   void Clear();
   // Clears, then reads the stream from its position to its end. IsValid
-  // tells whether a BEGIN:VCALENDAR ... END:VCALENDAR pair was found.
+  // tells whether a BEGIN:VCALENDAR ... END:VCALENDAR pair was found. A
+  // summary, location or description is one text, a ";" in it included.
   void LoadFromStream(std::istream& stream);
   // The ".vcs" form: times in UTC, texts quoted-printable, lines ending in
   // CR LF; texts in UTF-8 for a VERSION 2.0 calendar, which is UTF-8 by

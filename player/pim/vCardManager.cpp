@@ -78,25 +78,6 @@ std::string Joined(const std::vector<std::string>& values) {
   return text;
 }
 
-// A quoted-printable value ends a line with "=" where it goes on in the next
-// line; those lines are joined before anything else, since the continuation
-// may hold any character. A continuation never swallows an END line.
-std::vector<std::string> JoinSoftLineBreaks(std::vector<std::string> lines) {
-  std::vector<std::string> joined;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = std::move(lines[i]);
-    if (TContentLine(line).IsQuotedPrintable()) {
-      while (!line.empty() && line.back() == '=' && i + 1 < lines.size() &&
-             TContentLine(lines[i + 1]).Name() != "END") {
-        line.pop_back();
-        line += lines[++i];
-      }
-    }
-    joined.push_back(std::move(line));
-  }
-  return joined;
-}
-
 // Empty lines go; a line beginning with blanks or tabs loses them and stays
 // a line of its own (folded lines are not joined), or goes when nothing is left.
 std::vector<TContentLine> UnfoldAndSplit(const std::vector<std::string>& lines) {
@@ -109,10 +90,9 @@ std::vector<TContentLine> UnfoldAndSplit(const std::vector<std::string>& lines) 
   return result;
 }
 
-// The value at the index, decoded when the line is quoted-printable, in the
-// system code page.
-std::string ValueOf(const TContentLine& line, std::size_t index, TTextCharset unlabelled) {
-  const std::string& value = line.Value(index);
+// A value of the line (a component, or the whole value part), decoded when
+// the line is quoted-printable, in the system code page.
+std::string Decoded(const TContentLine& line, const std::string& value, TTextCharset unlabelled) {
   return line.InCodePage(line.IsQuotedPrintable() ? DecodeHexEscapes(value) : value, unlabelled);
 }
 
@@ -160,10 +140,15 @@ void TvCardManager::Decode(std::vector<std::string> rawLines) {
   const TTextCharset charset = CardCharset(begin + 1, end);
   for (auto line = begin + 1; line != end; ++line) {
     const auto property = std::find(kProperties.begin(), kProperties.end(), line->Name());
-    const auto value = [&line, charset](std::size_t index) { return ValueOf(*line, index, charset); };
+    // N, ADR and ORG are cut into their components at ";"; every other
+    // property is one text, a ";" in it included.
+    const auto value = [&line, charset](std::size_t index) {
+      return Decoded(*line, line->Value(index), charset);
+    };
+    const auto text = [&line, charset] { return Decoded(*line, line->WholeValue(), charset); };
     switch (property - kProperties.begin()) {
       case kFN:
-        identification_.formattedName = value(0);
+        identification_.formattedName = text();
         break;
       case kN:
         identification_ = {identification_.formattedName, value(0), value(1), value(2), value(3),
@@ -174,23 +159,23 @@ void TvCardManager::Decode(std::vector<std::string> rawLines) {
                                        value(2), value(3), value(4), value(5), value(6)});
         break;
       case kTEL:
-        telecom_.telephones.push_back({ReadFlags(*line, kTelephoneWords), value(0)});
+        telecom_.telephones.push_back({ReadFlags(*line, kTelephoneWords), text()});
         break;
       case kEMAIL:
-        telecom_.emails.push_back({ReadFlags(*line, kEMailWords), value(0)});
+        telecom_.emails.push_back({ReadFlags(*line, kEMailWords), text()});
         break;
       case kTITLE:
-        organizational_.title = value(0);
+        organizational_.title = text();
         break;
       case kROLE:
-        organizational_.role = value(0);
+        organizational_.role = text();
         break;
       case kORG:
         organizational_.orgName = value(0);
         organizational_.orgUnit = value(1);
         break;
       case kURL:
-        explanatory_.url = value(0);
+        explanatory_.url = text();
         break;
       default:
         break;

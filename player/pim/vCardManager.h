@@ -97,7 +97,8 @@ class TvCardManager {
  public:
   // Clears the contact and reads the first vCard of the whole stream (from
   // position 0). IsValid tells whether a BEGIN:VCARD ... END:VCARD pair was
-  // found.
+  // found. N, ADR and ORG are cut into their components at ";"; every other
+  // value is one text, a ";" in it included.
   void LoadFromStream(std::istream& stream);
   // Writes the ".vcf" form at the stream's position, lines ending in CR LF.
   void SaveToStream(std::ostream& stream);

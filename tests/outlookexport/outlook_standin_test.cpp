@@ -49,7 +49,7 @@ TEST_F(OutlookStandIn, AContactIsAVCardThatBothReadersAgreeOn) {
         "Contacts/1.ini",
         {{"FullName", "Dr. " + texts.name + " Doe Jr."}, {"LastName", "Doe"}, {"FirstName", texts.name},
          {"Title", "Dr."}, {"Suffix", "Jr."}, {"CompanyName", "Acme"}, {"Department", "R&D"},
-         {"JobTitle", "Engineer"}, {"BusinessTelephoneNumber", "+1 555 0100"}, {"HomeTelephoneNumber", "+1 555 0101"},
+         {"JobTitle", "Engineer; Lead"}, {"BusinessTelephoneNumber", "+1 555 0100"}, {"HomeTelephoneNumber", "+1 555 0101"},
          {"MobileTelephoneNumber", "+1 555 0102"}, {"BusinessFaxNumber", "+1 555 0103"},
          {"BusinessAddressStreet", "1 Main St\r\nBuilding 2"}, {"BusinessAddressCity", texts.place},
          {"BusinessAddressState", "IL"}, {"BusinessAddressPostalCode", "62701"}, {"BusinessAddressCountry", "USA"},
@@ -60,7 +60,7 @@ TEST_F(OutlookStandIn, AContactIsAVCardThatBothReadersAgreeOn) {
     const int cp = texts.codePage;
     EXPECT_EQ(sim::ReadHostFile(path),
               ansi("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;" + texts.name + ";;Dr.;Jr.\r\nFN:Dr. " + texts.name +
-                       " Doe Jr.\r\nORG:Acme;R&D\r\nTITLE:Engineer\r\nTEL;WORK;VOICE:+1 555 0100\r\n"
+                       " Doe Jr.\r\nORG:Acme;R&D\r\nTITLE:Engineer; Lead\r\nTEL;WORK;VOICE:+1 555 0100\r\n"
                        "TEL;HOME;VOICE:+1 555 0101\r\nTEL;CELL;VOICE:+1 555 0102\r\nTEL;WORK;FAX:+1 555 0103\r\n"
                        "ADR;WORK:;;1 Main St Building 2;" + texts.place + ";IL;62701;USA\r\n"
                        "ADR;HOME:;;;Shelbyville;;;\r\nURL;WORK:http://acme.example/\r\n"
@@ -81,7 +81,7 @@ print(repr([c.url.value, [e.value for e in c.email_list], c.rev.value]))
     ASSERT_TRUE(python.has_value());
     EXPECT_EQ(platform::codepage::fromUtf8(*python, cp),
               ansi("['Doe', '" + texts.name + "', 'Dr.', 'Jr.', 'Dr. " + texts.name +
-                       " Doe Jr.', ['Acme', 'R&D'], 'Engineer']\n"
+                       " Doe Jr.', ['Acme', 'R&D'], 'Engineer; Lead']\n"
                        "[('+1 555 0100', ['VOICE', 'WORK']), ('+1 555 0101', ['HOME', 'VOICE']), "
                        "('+1 555 0102', ['CELL', 'VOICE']), ('+1 555 0103', ['FAX', 'WORK'])]\n"
                        "[('1 Main St Building 2', '" + texts.place + "', 'IL', '62701', 'USA'), "
@@ -100,7 +100,7 @@ print(repr([c.url.value, [e.value for e in c.email_list], c.rev.value]))
     EXPECT_EQ(card.GetFormattedName(), ansi("Dr. " + texts.name + " Doe Jr.", cp));
     EXPECT_EQ(card.GetOrgName(), "Acme");
     EXPECT_EQ(card.GetOrgUnit(), "R&D");
-    EXPECT_EQ(card.GetTitle(), "Engineer");
+    EXPECT_EQ(card.GetTitle(), "Engineer; Lead");
     EXPECT_EQ(card.GetURL(), "http://acme.example/");
     ASSERT_EQ(card.TelephoneCount(), 4);
     TTelephone phone;
@@ -125,12 +125,15 @@ print(repr([c.url.value, [e.value for e in c.email_list], c.rev.value]))
 TEST_F(OutlookStandIn, AnAppointmentIsAVCalendarThatBothReadersAgreeOn) {
   LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
   const std::string longLine(120, 'x');
+  // The fold of the DESCRIPTION line puts "Agenda; item: one" at the start
+  // of a continuation line, where it looks like a property line.
+  const std::string body = "Line one\r\nLine two " + std::string(14, 'x') + "Agenda; item: one " + longLine;
   for (const Texts& texts : kTexts) {
     useCodePage(texts.codePage);
     const int cp = texts.codePage;
-    machine.addOutlookItem("Calendar/1.ini", {{"Subject", "Review = plan with " + texts.name},
+    machine.addOutlookItem("Calendar/1.ini", {{"Subject", "Review = plan; with: " + texts.name},
                                               {"Location", texts.place},
-                                              {"Body", "Line one\r\nLine two " + longLine},
+                                              {"Body", body},
                                               {"Start", "2024-02-29 23:30:00"},
                                               {"End", "2024-03-01 01:00:00"},
                                               {"Importance", "2"}});
@@ -139,6 +142,7 @@ TEST_F(OutlookStandIn, AnAppointmentIsAVCalendarThatBothReadersAgreeOn) {
     EXPECT_TRUE(file.starts_with("BEGIN:VCALENDAR\r\nPRODID:-//Lumivox stand-ins//Outlook//EN\r\nVERSION:1.0\r\n"
                                  "BEGIN:VEVENT\r\nDTSTART:20240229T153000Z\r\nDTEND:20240229T170000Z\r\n"))
         << file;
+    EXPECT_NE(file.find("=\r\nAgenda; item: one "), std::string::npos) << file;
     EXPECT_TRUE(file.ends_with("PRIORITY:1\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")) << file;
     for (std::size_t start = 0, end = 0; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2) {
       EXPECT_LE(end - start, 76u) << file.substr(start, end - start);
@@ -154,8 +158,9 @@ print(repr([e.summary.value, e.location.value, e.description.value, e.priority.v
                                              {path, texts.python});
     ASSERT_TRUE(python.has_value());
     EXPECT_EQ(platform::codepage::fromUtf8(*python, cp),
-              ansi("['Review = plan with " + texts.name + "', '" + texts.place + "', 'Line one\\r\\nLine two " +
-                       longLine + "', '1', '2024-02-29T15:30:00+00:00', '2024-02-29T17:00:00+00:00']\n",
+              ansi("['Review = plan; with: " + texts.name + "', '" + texts.place +
+                       "', 'Line one\\r\\nLine two " + std::string(14, 'x') + "Agenda; item: one " + longLine +
+                       "', '1', '2024-02-29T15:30:00+00:00', '2024-02-29T17:00:00+00:00']\n",
                    cp));
 
     std::istringstream stream(file);
@@ -164,9 +169,9 @@ print(repr([e.summary.value, e.location.value, e.description.value, e.priority.v
     ASSERT_TRUE(calendar.IsValid());
     ASSERT_EQ(calendar.ItemCount(), 1u);
     const TvCalendarEvent& event = *calendar.GetEvent(0);
-    EXPECT_EQ(event.Summary, ansi("Review = plan with " + texts.name, cp));
+    EXPECT_EQ(event.Summary, ansi("Review = plan; with: " + texts.name, cp));
     EXPECT_EQ(event.Location, ansi(texts.place, cp));
-    EXPECT_EQ(event.Description, "Line one\r\nLine two " + longLine);
+    EXPECT_EQ(event.Description, body);
     EXPECT_EQ(event.Priority, 1);
     const platform::SystemTime start = event.StartUtc();
     const platform::SystemTime end = event.EndUtc();

@@ -97,14 +97,26 @@ TEST_F(vCalendarTest, ParseTable) {
       {"quoted-printable text with a soft break",
        Event(times + "SUMMARY;ENCODING=QUOTED-PRINTABLE:Hello=\r\n W=3Arld\r\n"),
        "valid 1.0\nHello W:rld|||0" + utc},
-      {"a continuation holding : keeps only what follows it",
+      {"a continuation keeps what comes before its :",
        Event(times + "SUMMARY;ENCODING=QUOTED-PRINTABLE:Hello=\r\n Wor:ld\r\n"),
-       "valid 1.0\nHellold|||0" + utc},
+       "valid 1.0\nHello Wor:ld|||0" + utc},
+      {"continuations holding ; and :, with and without a name before them",
+       Event(times + "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:aa=\r\nbb: cc=\r\nx;y: z=\r\nb;c\r\n"),
+       "valid 1.0\n||aabb: ccx;y: zb;c|0" + utc},
+      {"a continuation beginning END: and text is text",
+       Event(times + "SUMMARY;ENCODING=QUOTED-PRINTABLE:The=\r\nEND: credits\r\n"),
+       "valid 1.0\nTheEND: credits|||0" + utc},
       {"a soft break never reaches past END:VEVENT",
        Event(times + "LOCATION;ENCODING=QUOTED-PRINTABLE:abc=\r\n"), "valid 1.0\n|abc||0" + utc},
-      {"plain texts, folded, cut at ;",
-       Event(times + "SUMMARY:Lunch\r\n\twith Bob\r\nLOCATION:a;b\r\nDESCRIPTION:x\r\n"),
-       "valid 1.0\nLunchwith Bob|a|x|0" + utc},
+      {"a quoted-printable text is one value, ; raw or escaped",
+       Event(times + "SUMMARY;ENCODING=QUOTED-PRINTABLE:Lunch; with Bob=3B Ann\r\n"),
+       "valid 1.0\nLunch; with Bob; Ann|||0" + utc},
+      {"plain texts, folded, ; kept",
+       Event(times + "SUMMARY:Lunch\r\n\twith Bob; Ann\r\nLOCATION:a;b\r\nDESCRIPTION:x;\r\n"),
+       "valid 1.0\nLunchwith Bob; Ann|a;b|x;|0" + utc},
+      {"a date-time is its first value",
+       Event("DTSTART:20240229T235000Z;x\r\nDTEND:20240301;20240302\r\n"),
+       "valid 1.0\n|||0|2024-02-29 23:50:00|2024-02-29 16:00:00"},
       {"base-64 text stays empty", Event(times + "SUMMARY;ENCODING=BASE-64:QUJD\r\n"),
        "valid 1.0\n|||0" + utc},
       {"priority", Event(times + "PRIORITY:3\r\n"), "valid 1.0\n|||3" + utc},
@@ -259,7 +271,7 @@ TEST_F(vCalendarTest, WritesTheCalendarFile) {
   TvCalendarManager calendar;
   Read(calendar, Event("DTSTART:20240229T235000\r\nDTEND:20240301T010000\r\nSUMMARY:Plan: a;b\r\n"
                        "LOCATION:Room=1\r\nPRIORITY:2\r\n"));
-  calendar.GetEvent(0)->Summary = "Plan: a;b";
+  EXPECT_EQ(calendar.GetEvent(0)->Summary, "Plan: a;b");
   std::ostringstream out;
   calendar.SaveToStream(out);
   EXPECT_EQ(out.str(),
@@ -446,6 +458,46 @@ for e in c.vevent_list:
                 "\\r\\nsecond line: with ; and =', '2', '2024-02-29T15:50:00+00:00', "
                 "'2024-02-29T17:00:00+00:00']\n"
                 "['Second', '', '', '0', '2023-12-31T16:00:00+00:00', '2023-12-31T16:30:00+00:00']\n");
+}
+
+// Texts as Outlook writes them: quoted-printable with ";" and ":" as they
+// stand and soft line breaks anywhere, so a continuation may look like a
+// property line. Debian's python3-vobject and our reader agree on each.
+TEST_F(vCalendarTest, VobjectAgreesOnOutlookStyleTexts) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  const std::string rows[] = {
+      "SUMMARY;ENCODING=QUOTED-PRINTABLE:Lunch; with Bob\r\n",
+      "SUMMARY;ENCODING=QUOTED-PRINTABLE:Lunch=3B with: Bob\r\n",
+      "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:aa=\r\nbb: cc=\r\nx;y: z=\r\nb;c\r\n",
+      "LOCATION;ENCODING=QUOTED-PRINTABLE:Room=\r\n 4; floor: 2 =3D A=\r\nEND: of hall\r\n",
+      "SUMMARY:Plain; with: colon\r\n",
+  };
+  std::string body;
+  for (const std::string& row : rows) {
+    body += "BEGIN:VEVENT\r\nDTSTART:20240101T100000Z\r\n" + row + "END:VEVENT\r\n";
+  }
+  const sim::TempFolder dir;
+  const std::string path = dir.write("outlook.vcs", Calendar(body));
+  const auto output = sim::RunDebianPython(R"(
+import sys, vobject
+c = vobject.readOne(open(sys.argv[1], newline="").read(), allowQP=True)
+for e in c.vevent_list:
+    text = lambda name: getattr(e, name).value if hasattr(e, name) else ""
+    print("|".join([text("summary"), text("location"), text("description")]))
+)",
+                                           {path});
+  ASSERT_TRUE(output.has_value());
+  TvCalendarManager calendar;
+  Read(calendar, Calendar(body));
+  std::string ours;
+  for (std::size_t i = 0; i < calendar.ItemCount(); ++i) {
+    const TvCalendarEvent& event = *calendar.GetEvent(i);
+    ours += event.Summary + "|" + event.Location + "|" + event.Description + "\n";
+  }
+  EXPECT_EQ(ours, *output);
+  EXPECT_EQ(ours,
+            "Lunch; with Bob||\nLunch; with: Bob||\n||aabb: ccx;y: zb;c\n"
+            "|Room 4; floor: 2 = AEND: of hall|\nPlain; with: colon||\n");
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ TEST(vCardRead, Table) {
        "FN=|N=Doe,John,,,|TEL[1,3]=123"},
       {"TYPE= is not a flag word", "BEGIN:VCARD\nTEL;TYPE=WORK:1\nEND:VCARD\n", "FN=|N=,,,,|TEL[]=1"},
       {"folded line stays apart", "BEGIN:VCARD\nURL:a\n more\nEND:VCARD\n", "FN=|N=,,,,|URL=a"},
-      {"a ; always separates", "BEGIN:VCARD\nURL:a;b\nEND:VCARD\n", "FN=|N=,,,,|URL=a"},
+      {"a text of one value keeps its ;",
+       "BEGIN:VCARD\nFN:a;b\nURL:a;b\nTITLE;ENCODING=QUOTED-PRINTABLE:Dr=3B Prof; x\nROLE:r;\n"
+       "TEL;CELL:1;2\nEMAIL:a;b\nEND:VCARD\n",
+       "FN=a;b|N=,,,,|TITLE=Dr; Prof; x|ROLE=r;|URL=a;b|TEL[6]=1;2|EMAIL[]=a;b"},
       {"CR-only line ends", "BEGIN:VCARD\rFN:Ann\rTITLE:Dr\rEND:VCARD\r",
        "FN=Ann|N=,,,,|TITLE=Dr"},
       {"only the first vCard", "BEGIN:VCARD\nFN:One\nEND:VCARD\nBEGIN:VCARD\nFN:Two\nEND:VCARD\n",
@@ -113,6 +116,10 @@ TEST(vCardRead, Table) {
        "FN=A=B|N=,,,,"},
       {"a soft break never swallows END", "BEGIN:VCARD\nFN;ENCODING=QUOTED-PRINTABLE:A=\nEND:VCARD\n",
        "FN=A|N=,,,,"},
+      {"continuations holding : and ;, in a structured value and a single one",
+       "BEGIN:VCARD\r\nN;ENCODING=QUOTED-PRINTABLE:Do=\r\ne: x;John=\r\nny;A\r\n"
+       "FN;ENCODING=QUOTED-PRINTABLE:Lunch; with=\r\n Bob: x=\r\nEND: y\r\nEND:VCARD\r\n",
+       "FN=Lunch; with Bob: xEND: y|N=Doe: x,Johnny,A,,"},
       {"CP932 text passes unchanged", "BEGIN:VCARD\nFN:\x83\x5C\x83\x74\x83\x67\nN:\x93\x63\x92\x86;\x82\x61\nEND:VCARD\n",
        "FN=\x83\x5C\x83\x74\x83\x67|N=\x93\x63\x92\x86,\x82\x61,,,"},
   };
@@ -447,6 +454,39 @@ print(repr([c.fn.value, c.n.value.family, c.n.value.given, a.street, a.city, a.c
   EXPECT_EQ(*output,
             "['Ann', 'Semi', 'colon', 'Street 1\\r\\nBack house', 'Town', '123', 'Land', ['WORK'], "
             "'a\\tb']\n");
+}
+
+// A vCard 2.1 with soft line breaks whose continuations hold ":" and ";",
+// and texts of one value holding ";": Debian's python3-vobject and our reader
+// agree on every field.
+TEST(vCardOutside, VobjectAgreesOnContinuationsAndTextsWithSemicolons) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  const std::string text =
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:Do=\r\ne: x;John=\r\nny;A\r\n"
+      "FN;ENCODING=QUOTED-PRINTABLE:Lunch; with=\r\n Bob: x=\r\nEND: y\r\nTITLE:a;b\r\n"
+      "ROLE;ENCODING=QUOTED-PRINTABLE:r=3D1; s\r\nTEL;CELL:1;2\r\nURL:http://x.example/a;b\r\n"
+      "EMAIL;INTERNET:a;b@x\r\nEND:VCARD\r\n";
+  const sim::TempFolder dir;
+  const auto output = sim::RunDebianPython(R"(
+import sys, vobject
+c = vobject.readOne(open(sys.argv[1], newline="").read(), allowQP=True)
+n = c.n.value
+print("|".join([n.family, n.given, n.additional, c.fn.value, c.title.value, c.role.value,
+                c.tel.value, c.url.value, c.email.value]))
+)",
+                                           {dir.write("card.vcf", text)});
+  ASSERT_TRUE(output.has_value());
+  const TvCardManager card = Read(text);
+  TTelephone phone;
+  card.GetTelephone(0, phone);
+  TElectronicMail mail;
+  card.GetEMail(0, mail);
+  const std::string ours = card.GetFamilyName() + "|" + card.GetGivenName() + "|" +
+                           card.GetAdditionalNames() + "|" + card.GetFormattedName() + "|" +
+                           card.GetTitle() + "|" + card.GetRole() + "|" + phone.number + "|" +
+                           card.GetURL() + "|" + mail.address + "\n";
+  EXPECT_EQ(ours, *output);
+  EXPECT_EQ(ours, "Doe: x|Johnny|A|Lunch; with Bob: xEND: y|a;b|r=1; s|1;2|http://x.example/a;b|a;b@x\n");
 }
 
 }  // namespace
