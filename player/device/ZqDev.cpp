@@ -5,7 +5,6 @@
 #include "platform/FileSystem.h"
 #include "platform/TextCompare.h"
 #include "player/files/ZqUtil.h"
-#include "player/device/ZqDevManager.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) 
 
 }  // namespace
 
-TZqDev::TZqDev(TZqdev_manager* owner, const std::string& root) : owner_(owner) {
+TZqDev::TZqDev(const TDeviceKit& kit, const std::string& root) : kit_(kit) {
   RefreshDevice(root);
   ReadProfile();
 }
@@ -82,7 +81,7 @@ TZqDev::TVolume TZqDev::ReadVolume() {
   std::string label;
   TVolume volume;
   volume.player = platform::volumeInformation(root_, label, volume.serial) &&
-                  IsPlayerVolumeLabel(label);
+                  kit_.IsPlayerVolumeLabel(label);
   if (volume.player) root_[0] = UpCaseAscii(root_[0]);
   return volume;
 }
@@ -210,7 +209,7 @@ void TZqDev::ReadProfile() {
     profileStatus_ = kProfileGood;
     profileValid_ = true;
     profile_ = ParseProfile(*image);
-    values_ = ProfileValues(profile_, owner_ != nullptr ? owner_->GetPolicy() : TDevicePolicy());
+    values_ = ProfileValues(profile_, kit_.Policy());
     if ((profile_.flags & kProfileRewrite) != 0) WriteProfile(*image);
     return;
   }
@@ -249,15 +248,12 @@ void TZqDev::CreateOwnedObjects() {
 
 void TZqDev::WriteDemoPictures() const {
   const std::string& dbFolder = folders_[kFolderDb];
-  if (!profileValid_ || owner_ == nullptr || !DriveExists() ||
-      !platform::directoryExists(dbFolder)) {
-    return;
-  }
+  if (!profileValid_ || !DriveExists() || !platform::directoryExists(dbFolder)) return;
   const int width = values_.pictureWidth;
   const int height = values_.pictureHeight;
   for (int index = 1; index <= kPictureCount; ++index) {
     const std::string& target = folders_[kFolderStartupPicture + index - 1];
-    const platform::Bitmap* picture = owner_->GetPicture(index);
+    const platform::Bitmap* picture = kit_.Picture(index);
     if (picture == nullptr || platform::fileExists(target)) continue;
     platform::setFileAttributes(dbFolder, platform::kAttrDirectory);
     // The part centred on the picture's centre; what lies outside it stays white.
@@ -275,11 +271,11 @@ void TZqDev::WriteDemoPictures() const {
 }
 
 void TZqDev::WriteGameSounds() const {
-  if (!profileValid_ || owner_ == nullptr || !DriveExists()) return;
+  if (!profileValid_ || !DriveExists()) return;
   for (std::size_t i = 0; i < kGameSoundCount; ++i) {
     const std::string target = folders_[kFolderDb] + GameSounds()[i].fileName;
     if (!platform::fileExists(target)) {
-      const std::span<const std::uint8_t> sound = owner_->GetSound(i);
+      const std::span<const std::uint8_t> sound = kit_.Sound(i);
       if (sound.empty() || !WriteNewFile(target, sound)) continue;
     }
     platform::setFileAttributes(target, platform::kAttrHidden);

@@ -14,11 +14,10 @@
 #include <string>
 
 #include "player/db/ZqDbM.h"
+#include "player/device/DeviceKit.h"
 #include "player/device/DeviceProfile.h"
 #include "player/pim/vCalendarDBM.h"
 #include "player/pim/vCardDBM.h"
-
-class TZqdev_manager;
 
 // Folder table indices (GetFolderPath).
 enum TFolderIndex : int {
@@ -41,12 +40,11 @@ enum TFolderIndex : int {
 };
 // Folders 1 to 12 are folders; the rest are files in the DB folder.
 inline constexpr int kFolderLastFolder = kFolderText;
-// Pictures by picture index: 1 MyPic, 2 to 8 Demo01 to Demo07.
-inline constexpr int kPictureCount = 8;
 
 class TZqDev {
  public:
-  TZqDev(TZqdev_manager* owner, const std::string& root);
+  // The kit (the manager's) outlives the device.
+  TZqDev(const TDeviceKit& kit, const std::string& root);
   ~TZqDev();
   TZqDev(const TZqDev&) = delete;
   TZqDev& operator=(const TZqDev&) = delete;
@@ -122,7 +120,7 @@ class TZqDev {
   void WriteGameSounds() const;
   bool DriveExists() const;
 
-  TZqdev_manager* owner_;
+  const TDeviceKit& kit_;
   std::array<std::string, kFolderCount + 1> folders_;  // index 0 unused
   std::string root_;
   std::array<bool, kFolderLastFolder + 1> folderExisted_{};

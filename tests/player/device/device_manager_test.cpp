@@ -316,11 +316,11 @@ TEST_F(ExternalPictures, MissingOrDamagedFilesAreAbsent) {
   sim::WriteHostFile(machine_.hostPath('P', "Demo02.bmp"), "BM damaged");
   machine_.addPlayer('F');
   TZqdev_manager manager;
-  EXPECT_EQ(manager.GetPicture(3), nullptr) << "Demo02 is damaged";
-  EXPECT_EQ(manager.GetPicture(4), nullptr) << "Demo03 is missing";
-  EXPECT_NE(manager.GetPicture(1), nullptr);
-  EXPECT_EQ(manager.GetPicture(0), nullptr);
-  EXPECT_EQ(manager.GetPicture(9), nullptr);
+  EXPECT_EQ(manager.Kit().Picture(3), nullptr) << "Demo02 is damaged";
+  EXPECT_EQ(manager.Kit().Picture(4), nullptr) << "Demo03 is missing";
+  EXPECT_NE(manager.Kit().Picture(1), nullptr);
+  EXPECT_EQ(manager.Kit().Picture(0), nullptr);
+  EXPECT_EQ(manager.Kit().Picture(9), nullptr);
   EXPECT_TRUE(platform::fileExists("F:\\MYMUSIC\\DB\\Demo01.bmp"));
   EXPECT_FALSE(platform::fileExists("F:\\MYMUSIC\\DB\\Demo02.bmp"));
   EXPECT_FALSE(platform::fileExists("F:\\MYMUSIC\\DB\\Demo03.bmp"));
