@@ -11,13 +11,9 @@ namespace platform {
 using WindowHandle = std::intptr_t;
 inline constexpr WindowHandle kNoWindow = -1;
 
+// The first message number free for a program's own messages; the layer
+// itself defines none.
 inline constexpr std::uint32_t WM_USER = 0x0400;
-// The messages the system's workers and other processes post to its windows.
-inline constexpr std::uint32_t WM_FILEOP_LIST = WM_USER + 1;
-inline constexpr std::uint32_t WM_FILEOP_FIND = WM_USER + 2;
-inline constexpr std::uint32_t WM_DBTHREAD_DONE = WM_USER + 3;
-inline constexpr std::uint32_t WM_PIMTHREAD_DONE = WM_USER + 4;
-inline constexpr std::uint32_t WM_SWITCH_LANGUAGE = WM_USER + 5;
 
 struct Message {
   WindowHandle window = kNoWindow;

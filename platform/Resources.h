@@ -1,8 +1,10 @@
 #pragma once
 // Named resources carried inside the binary (FindResource/LoadResource): our
 // own game sounds (RT_RCDATA, MP3 bytes) and pictures (RT_BITMAP, the bytes
-// of a whole BMP file), compiled in from assets/ by the build. A name the
-// binary does not carry is absent, never an error.
+// of a whole BMP file). The layer only looks them up: a program that does so
+// links the table of its resources (the product's, compiled in from assets/,
+// are the library lumivoxassets). A name the binary does not carry is
+// absent, never an error.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -93,9 +93,9 @@ void TFileOpThread::Execute() {
   }
   SetReturnValue(result);
   if (listMode) {
-    Post(platform::WM_FILEOP_LIST, 0, result);
+    Post(WM_FILEOP_LIST, 0, result);
   } else {
-    Post(platform::WM_FILEOP_FIND, 1, foundSoFar_);
+    Post(WM_FILEOP_FIND, 1, foundSoFar_);
   }
 }
 
@@ -151,7 +151,7 @@ int TFileOpThread::CopyOneFile(const std::string& sourceName, const std::string&
   target.close();
   created.remove = false;
   ++CopiedCount;
-  Post(platform::WM_FILEOP_LIST, count_, 100);
+  Post(WM_FILEOP_LIST, count_, 100);
   WaitForAcknowledgement();
   return kSucceeded;
 }
@@ -159,7 +159,7 @@ int TFileOpThread::CopyOneFile(const std::string& sourceName, const std::string&
 void TFileOpThread::PostProgress(std::uint64_t done, std::uint64_t size, int& posted) const {
   if (size == 0) return;
   if (const int percentage = Percentage(done, size); percentage != posted) {
-    Post(platform::WM_FILEOP_LIST, count_, percentage - 1);
+    Post(WM_FILEOP_LIST, count_, percentage - 1);
     posted = percentage;
   }
 }
@@ -173,7 +173,7 @@ int TFileOpThread::SearchTree() {
   const TSearchWatch watch{[this] { return Terminated(); },
                            [this](int found) {
                              foundSoFar_ = found;
-                             Post(platform::WM_FILEOP_FIND, 0, found);
+                             Post(WM_FILEOP_FIND, 0, found);
                            }};
   foundSoFar_ = FindFilesDeep(sources_[0], depth_, FindRecTable, count_, watch);
   return kSucceeded;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "player/workers/WorkerMessages.h"
 #include "platform/Thread.h"
 
 class TFileOpThread : public platform::Thread {

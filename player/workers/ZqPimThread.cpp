@@ -43,7 +43,7 @@ void TZqPimThread::Execute() {
   if (!device_) failed_.store(true);
   if (device_ && !Terminated()) RebuildEvents();
   if (device_ && !Terminated()) RebuildContacts();
-  platform::postMessage(window_, platform::WM_PIMTHREAD_DONE, Terminated() ? 1 : 0, 0);
+  platform::postMessage(window_, WM_PIMTHREAD_DONE, Terminated() ? 1 : 0, 0);
   SetReturnValue(kPosted);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "player/workers/WorkerMessages.h"
 #include "platform/Thread.h"
 #include "player/pim/vCalendarDBM.h"
 #include "player/pim/vCardDBM.h"

@@ -73,7 +73,7 @@ void TZqdbThread::Execute() {
     // databases then hold what was added so far.
   }
   workTable_ = {};
-  platform::postMessage(window_, platform::WM_DBTHREAD_DONE, 0, 0);
+  platform::postMessage(window_, WM_DBTHREAD_DONE, 0, 0);
 }
 
 void TZqdbThread::Rebuild(const TZqDev& device, TZqDbM& dbm) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "player/workers/WorkerMessages.h"
 #include "platform/Thread.h"
 #include "player/files/ZqUtil.h"
 #include "player/device/ZqDev.h"

@@ -11,22 +11,19 @@ namespace {
 
 using platform::Message;
 
-TEST(Messages, TheSystemsMessagesFollowWmUser) {
-  EXPECT_EQ(platform::WM_FILEOP_LIST, 1025u);
-  EXPECT_EQ(platform::WM_FILEOP_FIND, 1026u);
-  EXPECT_EQ(platform::WM_DBTHREAD_DONE, 1027u);
-  EXPECT_EQ(platform::WM_PIMTHREAD_DONE, 1028u);
-  EXPECT_EQ(platform::WM_SWITCH_LANGUAGE, 1029u);
-}
+// A program's own message number.
+constexpr std::uint32_t kOwnMessage = platform::WM_USER + 5;
+
+TEST(Messages, OwnMessagesStartAtWmUser) { EXPECT_EQ(platform::WM_USER, 1024u); }
 
 TEST(Messages, APostedMessageReachesItsWindowWhole) {
   sim::MessageCapture window;
   sim::MessageCapture other;
-  ASSERT_TRUE(platform::postMessage(window.handle(), platform::WM_SWITCH_LANGUAGE, 7, 0x55AA));
+  ASSERT_TRUE(platform::postMessage(window.handle(), kOwnMessage, 7, 0x55AA));
   const auto message = window.next();
   ASSERT_TRUE(message);
   EXPECT_EQ(message->window, window.handle());
-  EXPECT_EQ(message->msg, platform::WM_SWITCH_LANGUAGE);
+  EXPECT_EQ(message->msg, kOwnMessage);
   EXPECT_EQ(message->wParam, 7u);
   EXPECT_EQ(message->lParam, 0x55AA);
   EXPECT_TRUE(other.drain().empty());
@@ -41,7 +38,7 @@ TEST(Messages, NoWindowUnknownHandlesAndGoneWindowsPostNothing) {
   }
   for (const platform::WindowHandle handle : {platform::kNoWindow, platform::WindowHandle{0}, gone,
                                               window.handle() + 1000}) {
-    EXPECT_FALSE(platform::postMessage(handle, platform::WM_FILEOP_LIST, 0, 0)) << handle;
+    EXPECT_FALSE(platform::postMessage(handle, kOwnMessage, 0, 0)) << handle;
   }
   EXPECT_TRUE(window.drain().empty());
 }
@@ -53,7 +50,7 @@ TEST(Messages, MessagesFromManyThreadsAllArriveEachInItsOrder) {
   std::vector<std::thread> posters;
   for (int t = 0; t < kThreads; ++t) {
     posters.emplace_back([&window, t] {
-      for (int i = 0; i < kEach; ++i) platform::postMessage(window.handle(), platform::WM_FILEOP_FIND, t, i);
+      for (int i = 0; i < kEach; ++i) platform::postMessage(window.handle(), kOwnMessage, t, i);
     });
   }
   for (std::thread& poster : posters) poster.join();

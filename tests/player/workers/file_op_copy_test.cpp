@@ -72,7 +72,7 @@ class FileOpThreadCopy : public ::testing::Test {
   std::vector<Posted> handle(TFileOpThread& worker) {
     std::vector<Posted> seen;
     while (const auto message = window_.next()) {
-      EXPECT_EQ(message->msg, platform::WM_FILEOP_LIST);
+      EXPECT_EQ(message->msg, WM_FILEOP_LIST);
       seen.emplace_back(message->wParam, message->lParam);
       if (message->wParam == 0) break;
       if (message->lParam == 100) worker.AcknowledgedCount = worker.CopiedCount.load();

@@ -113,7 +113,7 @@ class FileOpThreadSearch : public FileSearchTest {
     worker->Resume();
     std::vector<Posted> posted;
     for (const platform::Message& message : window_.until([](const platform::Message& m) { return m.wParam == 1; })) {
-      EXPECT_EQ(message.msg, platform::WM_FILEOP_FIND);
+      EXPECT_EQ(message.msg, WM_FILEOP_FIND);
       posted.emplace_back(message.wParam, message.lParam);
     }
     EXPECT_EQ(worker->WaitFor(), TFileOpThread::kSucceeded);

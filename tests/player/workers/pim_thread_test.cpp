@@ -62,7 +62,7 @@ struct Outcome {
 
   // Exactly one end message, with the cancel flag as given.
   bool EndedOnceWith(std::uintptr_t wParam) const {
-    return messages.size() == 1 && messages[0].msg == platform::WM_PIMTHREAD_DONE &&
+    return messages.size() == 1 && messages[0].msg == WM_PIMTHREAD_DONE &&
            messages[0].wParam == wParam && messages[0].lParam == 0 &&
            returnValue == TZqPimThread::kPosted;
   }
@@ -96,7 +96,7 @@ class PimThread : public ::testing::Test {
     prepare(*worker);
     Outcome result;
     result.messages = window.until(
-        [](const platform::Message& m) { return m.msg == platform::WM_PIMTHREAD_DONE; });
+        [](const platform::Message& m) { return m.msg == WM_PIMTHREAD_DONE; });
     result.returnValue = worker->WaitFor();
     result.failed = worker->Failed();
     worker.reset();

@@ -57,14 +57,14 @@ class ZqdbThreadTest : public ::testing::Test {
     sim::MessageCapture window;
     auto worker = TZqdbThread::Create(slot, window.handle());
     std::vector<platform::Message> messages = window.until(
-        [](const platform::Message& m) { return m.msg == platform::WM_DBTHREAD_DONE; });
+        [](const platform::Message& m) { return m.msg == WM_DBTHREAD_DONE; });
     worker.reset();
     for (const platform::Message& m : window.drain()) messages.push_back(m);
     return messages;
   }
 
   static bool EndedOnce(const std::vector<platform::Message>& messages) {
-    return messages.size() == 1 && messages[0].msg == platform::WM_DBTHREAD_DONE &&
+    return messages.size() == 1 && messages[0].msg == WM_DBTHREAD_DONE &&
            messages[0].wParam == 0 && messages[0].lParam == 0;
   }
 
@@ -183,7 +183,7 @@ TEST_F(ZqdbThreadTest, EveryEndingPostsOnceUnlessTheHandleIsMinusOne) {
     auto worker = TZqdbThread::Create(manager.GetDeviceSlot(0), window.handle());
     worker->Terminate();
     EXPECT_TRUE(EndedOnce(window.until(
-        [](const platform::Message& m) { return m.msg == platform::WM_DBTHREAD_DONE; })));
+        [](const platform::Message& m) { return m.msg == WM_DBTHREAD_DONE; })));
     worker.reset();
     EXPECT_TRUE(window.drain().empty());
   }
