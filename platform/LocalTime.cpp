@@ -2,8 +2,11 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -87,6 +90,29 @@ std::string longTimeText(const SystemTime& time) {
   char text[48];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
   return text;
+}
+
+std::optional<SystemTime> dateTimeFromText(std::string_view text, char dateSeparator) {
+  // "yyyy/MM/dd HH:mm:ss": the separators' offsets, then each field's offset and width.
+  constexpr std::size_t kLength = 19;
+  const std::pair<std::size_t, char> separators[] = {
+      {4, dateSeparator}, {7, dateSeparator}, {10, ' '}, {13, ':'}, {16, ':'}};
+  if (text.size() != kLength) return std::nullopt;
+  for (const auto& [offset, separator] : separators) {
+    if (text[offset] != separator) return std::nullopt;
+  }
+  const auto field = [text](std::size_t offset, std::size_t width, int& value) {
+    const std::string_view digits = text.substr(offset, width);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return true;
+  };
+  SystemTime time;
+  if (!field(0, 4, time.year) || !field(5, 2, time.month) || !field(8, 2, time.day) || !field(11, 2, time.hour) ||
+      !field(14, 2, time.minute) || !field(17, 2, time.second)) {
+    return std::nullopt;
+  }
+  return time;
 }
 
 }  // namespace platform

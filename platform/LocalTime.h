@@ -2,7 +2,9 @@
 // Local time and the time zone as Windows reads them: the zone is the
 // process's own (TZ) and its bias is the base bias, without daylight saving.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -45,5 +47,10 @@ TimeZoneInformation timeZoneInformation();
 std::string shortDateText(const SystemTime& time);
 // The time as the system's long time format writes it: "HH:mm:ss".
 std::string longTimeText(const SystemTime& time);
+// A date and time written as shortDateText + " " + longTimeText (the date's
+// parts joined by dateSeparator instead of "/"): its six fields, the day of
+// the week and milliseconds 0. Nothing for any other text; the fields are
+// not checked against the calendar.
+std::optional<SystemTime> dateTimeFromText(std::string_view text, char dateSeparator = '/');
 
 }  // namespace platform

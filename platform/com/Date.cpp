@@ -47,6 +47,24 @@ bool isValid(const SystemTime& t) {
          t.minute < 60 && t.second >= 0 && t.second < 60;
 }
 
+// A date as a point on the time line, in days since 1899-12-30 00:00, and back.
+double linearDays(DATE date) {
+  const double whole = std::trunc(date);
+  return whole + std::fabs(date - whole);
+}
+
+DATE fromLinearDays(double days) {
+  if (days >= 0) return days;
+  const double whole = std::floor(days);
+  return whole - (days - whole);
+}
+
+// Before 1899-12-30 a later time of day is a more negative DATE, so the
+// range is a range of the time line.
+bool inRange(DATE date) {
+  return std::isfinite(date) && linearDays(date) >= kFirstDate && linearDays(date) < kEndDate;
+}
+
 }  // namespace
 
 std::optional<DATE> dateFromSystemTime(const SystemTime& time) {
@@ -58,7 +76,7 @@ std::optional<DATE> dateFromSystemTime(const SystemTime& time) {
 }
 
 std::optional<SystemTime> systemTimeFromDate(DATE date) {
-  if (!std::isfinite(date) || date < kFirstDate || date >= kEndDate) return std::nullopt;
+  if (!inRange(date)) return std::nullopt;
   std::int64_t days = static_cast<std::int64_t>(std::trunc(date));
   auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(date - std::trunc(date)) * kSecondsPerDay));
   if (seconds >= kSecondsPerDay) {
@@ -74,6 +92,13 @@ std::optional<SystemTime> systemTimeFromDate(DATE date) {
   // 1899-12-30 was a Saturday.
   time.dayOfWeek = static_cast<int>(((days % 7) + 7 + 6) % 7);
   return time;
+}
+
+std::optional<DATE> dateAddMinutes(DATE date, std::int64_t minutes) {
+  if (!inRange(date)) return std::nullopt;
+  const DATE moved = fromLinearDays(linearDays(date) + static_cast<double>(minutes) / (24 * 60));
+  if (!inRange(moved)) return std::nullopt;
+  return moved;
 }
 
 }  // namespace platform::com

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <string>
+#include <tuple>
 
 #include "tests/support/ScopedTimeZone.h"
 
@@ -96,6 +97,20 @@ TEST(LocalTime, ShortDateAndLongTimeTexts) {
                         Case{{987, 1, 0, 5, 7, 8, 9}, "0987/01/05", "07:08:09"}}) {
     EXPECT_EQ(platform::shortDateText(c.time), c.date);
     EXPECT_EQ(platform::longTimeText(c.time), c.clock);
+  }
+}
+
+TEST(LocalTime, DateTimeTextsReadBack) {
+  const auto read = platform::dateTimeFromText("2003/10/02 15:20:03");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(platform::shortDateText(*read) + " " + platform::longTimeText(*read), "2003/10/02 15:20:03");
+  const auto dashed = platform::dateTimeFromText("0987-01-05 07:08:09", '-');
+  ASSERT_TRUE(dashed.has_value());
+  EXPECT_EQ(std::make_tuple(dashed->year, dashed->month, dashed->day, dashed->hour, dashed->minute, dashed->second),
+            std::make_tuple(987, 1, 5, 7, 8, 9));
+  for (const char* other : {"", "2003/10/02", "2003-10-02 15:20:03", "2003/10/02T15:20:03", "2003/10/02 15:20:+3",
+                            "2003/10/02 15:20:03 ", " 2003/10/02 15:20:0"}) {
+    EXPECT_FALSE(platform::dateTimeFromText(other).has_value()) << other;
   }
 }
 

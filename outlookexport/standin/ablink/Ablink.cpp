@@ -15,6 +15,7 @@
 #include "outlookexport/standin/ablink/AddressBookFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileTime.h"
+#include "platform/LocalTime.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -104,33 +105,6 @@ std::optional<int> parseDecimal(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-// "yyyy-mm-dd hh:mm:ss" as a time; nothing for anything else.
-std::optional<platform::SystemTime> parseTime(std::string_view text) {
-  // Offsets of the fields and of the separators before them.
-  constexpr std::size_t kLength = 19;
-  constexpr std::pair<std::size_t, char> kSeparators[] = {{4, '-'}, {7, '-'}, {10, ' '}, {13, ':'}, {16, ':'}};
-  if (text.size() != kLength) return std::nullopt;
-  for (const auto& [offset, separator] : kSeparators) {
-    if (text[offset] != separator) return std::nullopt;
-  }
-  const auto field = [&](std::size_t offset, std::size_t width) {
-    const std::string_view digits = text.substr(offset, width);
-    const bool allDigits = std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return allDigits ? parseDecimal(digits) : std::nullopt;
-  };
-  const auto year = field(0, 4), month = field(5, 2), day = field(8, 2);
-  const auto hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
-  if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  platform::SystemTime time;
-  time.year = *year;
-  time.month = *month;
-  time.day = *day;
-  time.hour = *hour;
-  time.minute = *minute;
-  time.second = *second;
-  return time;
 }
 
 }  // namespace
@@ -231,7 +205,8 @@ std::int16_t AblinkGetProp_Short(std::int32_t* handle, AblinkEntry* entry, std::
 std::int16_t AblinkGetProp_SysTime(std::int32_t* handle, AblinkEntry* entry, std::int32_t tag,
                                    AblinkFileTime* value) {
   const auto text = valueOf(handle, entry, tag, kAblinkTypeTime);
-  const auto time = text ? parseTime(*text) : std::nullopt;
+  // The data file writes times "yyyy-mm-dd hh:mm:ss".
+  const auto time = text ? platform::dateTimeFromText(*text, '-') : std::nullopt;
   const auto fileTime = time ? platform::fileTimeFromSystemTime(*time) : std::nullopt;
   if (value == nullptr || !fileTime) return 0;
   *value = AblinkFileTime{static_cast<std::uint32_t>(*fileTime), static_cast<std::uint32_t>(*fileTime >> 32)};

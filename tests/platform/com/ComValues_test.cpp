@@ -79,6 +79,7 @@ TEST(ComDate, SystemTimesAndDatesAgree) {
       {At(1899, 12, 29, 6), -1.25},
       {At(2000, 2, 29, 12), 36585.5},
       {At(100, 1, 1), -657434.0},
+      {At(100, 1, 1, 12), -657434.5},
       {At(9999, 12, 31, 18), 2958465.75},
   };
   for (const DateCase& c : cases) {
@@ -104,6 +105,31 @@ TEST(ComDate, RoundsToTheSecondAndRefusesWhatIsOutOfRange) {
   }
   EXPECT_FALSE(systemTimeFromDate(2958466.0).has_value());
   EXPECT_FALSE(systemTimeFromDate(-657435.0).has_value());
+}
+
+TEST(ComDate, MinutesAreAddedAlongTheTimeLine) {
+  struct Case {
+    DATE date;
+    std::int64_t minutes;
+    std::optional<DATE> moved;
+  };
+  const Case cases[] = {
+      {36585.5, -480, 36585.5 - 480.0 / 1440},
+      {0.25, -720, -1.75},  // 1899-12-30 06:00 back to 1899-12-29 18:00
+      {-1.25, 1080, 0.0},   // 1899-12-29 06:00 on to 1899-12-30 00:00
+      {-2.5, -330, -2.2708333333333335},  // 1899-12-28 12:00 back to 06:30
+      {2958465.75, 359, 2958465.75 + 359.0 / 1440},
+      {2958465.75, 360, std::nullopt},
+      {-657434.0, -1, std::nullopt},
+      {-657434.5, -720, -657434.0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<DATE> moved = dateAddMinutes(c.date, c.minutes);
+    ASSERT_EQ(moved.has_value(), c.moved.has_value()) << c.date << " " << c.minutes;
+    if (moved) {
+      EXPECT_NEAR(*moved, *c.moved, 1e-9) << c.date << " " << c.minutes;
+    }
+  }
 }
 
 TEST(ComVariant, LayoutIsTheAutomationOne) {
