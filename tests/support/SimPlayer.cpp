@@ -333,14 +333,19 @@ void Machine::setOutlookStoreValue(const std::string& key, const std::string& va
 }
 
 std::string Machine::registerComServer(const std::string& libraryHostPath) {
-  const fs::path copy = fs::path(dir_) / "com" / fs::path(libraryHostPath).filename();
+  const std::string copy = addBesideComServers(libraryHostPath);
+  const auto hr = platform::com::registerServer(copy);
+  if (hr != platform::com::S_OK) throw std::runtime_error("cannot register " + copy);
+  return copy;
+}
+
+std::string Machine::addBesideComServers(const std::string& libraryHostPath, const std::string& name) {
+  const fs::path copy = fs::path(dir_) / "com" / (name.empty() ? fs::path(libraryHostPath).filename() : fs::path(name));
   fs::create_directories(copy.parent_path());
   // A new file renamed into place: a loaded copy keeps its own pages.
   const fs::path fresh = copy.string() + ".new";
   fs::copy_file(libraryHostPath, fresh, fs::copy_options::overwrite_existing);
   fs::rename(fresh, copy);
-  const auto hr = platform::com::registerServer(copy.string());
-  if (hr != platform::com::S_OK) throw std::runtime_error("cannot register " + copy.string());
   return copy.string();
 }
 

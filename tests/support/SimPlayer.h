@@ -122,6 +122,10 @@ class Machine {
   // registers the copy (DllRegisterServer). Returns the copy's host path;
   // throws std::runtime_error when the registration fails.
   std::string registerComServer(const std::string& libraryHostPath);
+  // Copies a library into the folder of the registered servers, under its
+  // own file name or the name given, where a server that loads it by bare
+  // name finds it first. Returns the copy's host path.
+  std::string addBesideComServers(const std::string& libraryHostPath, const std::string& name = {});
 
  private:
   struct DriveEntry {

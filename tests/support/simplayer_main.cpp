@@ -1,7 +1,8 @@
 // lumivox-simplayer DIR: makes a simulated machine in DIR with a player on
 // F: (and a few tagged tracks on it when lame and mutagen are there), a small
 // address book, a small Outlook store with the export component and the
-// Outlook stand-in registered, and says what it made. The folder stays;
+// Outlook stand-in registered and the address-book library beside them, and
+// says what it made. The folder stays;
 // point LUMIVOX_PLATFORM at DIR/platform.ini to use it.
 #include <exception>
 #include <filesystem>
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     FillOutlookStore(machine);
     const std::string ostrel = machine.registerComServer(sim::BesideThisProgram("libOstrel.so"));
     const std::string outlook = machine.registerComServer(sim::BesideThisProgram("libOutlookStandIn.so"));
+    const std::string ablink = machine.addBesideComServers(sim::BesideThisProgram("libablink.so"));
     if (sim::HaveTrackTools()) {
       machine.addTrack('F', "MYMUSIC\\ZQ", "First Light.mp3",
                        {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}, std::nullopt});
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
               << "Profile: " << machine.hostRoot('F') << "/MYMUSIC/DB/IDENTI~1.PRF\n"
               << "Windows folder: " << dir << "/Windows\n"
               << "Registry file: " << dir << "/registry.reg\n"
-              << "Address book (libablink.so): " << addressBook << "\n"
+              << "Address book (" << ablink << "): " << addressBook << "\n"
               << "Outlook store (libOutlookStandIn.so, registered: " << outlook << "): " << machine.outlookStore()
               << "\n"
               << "Export component registered: " << ostrel << "\n";
