@@ -9,8 +9,10 @@
 // keep the library from unloading.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "outlookexport/FileSystemObject.h"
+#include "outlookexport/standin/ablink/Ablink.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoint.h"
 
@@ -43,7 +45,12 @@ struct ExportContext {
   FileSystemObject fileSystem;
   platform::com::ComPtr<platform::com::IDispatch> outlookApp;
   platform::com::ComPtr<platform::com::IDispatch> mapiNamespace;
-  // The address book's handle and entry list (kind 3) will live here.
+  // The address book (kind 3) while a call has it open: the library's
+  // handle, the entry list as it was sized, and how many records the
+  // library filled (from the first on). Entry n of the book is element n - 1.
+  std::int32_t addressBookHandle = 0;
+  std::vector<AblinkEntry> addressBookEntries;
+  std::int32_t addressBookFilled = 0;
 
   std::u16string exportDestination;  // ends in "\"
   std::u16string workFolder;         // this export's own folder in "tmp", ends in "\"

@@ -163,7 +163,11 @@ std::u16string PrepareItemExport(ExportContext& context, std::int16_t itemIdx, s
 }
 
 void WriteTextFile(const std::u16string& path, const std::u16string& text) {
-  const std::string bytes = platform::codepage::fromUtf16(text + u"\r\n");
+  WriteTextFile(path, platform::codepage::fromUtf16(text));
+}
+
+void WriteTextFile(const std::u16string& path, const std::string& codePageText) {
+  const std::string bytes = codePageText + "\r\n";
   platform::File file = platform::File::open(platform::codepage::fromUtf16(path), platform::kAccessWrite,
                                              platform::kShareRead, platform::Disposition::OpenAlways);
   const auto end = file.isOpen() ? file.size() : std::nullopt;

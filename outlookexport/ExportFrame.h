@@ -46,5 +46,7 @@ std::u16string PrepareItemExport(ExportContext& context, std::int16_t itemIdx, s
                                  const std::u16string& filename);
 // Appends the text and CR LF, in the code page, to the file (made when missing).
 void WriteTextFile(const std::u16string& path, const std::u16string& text);
+// The same for text that is in the code page already (the address book's cards).
+void WriteTextFile(const std::u16string& path, const std::string& codePageText);
 
 }  // namespace ostrel
