@@ -370,8 +370,6 @@ bool equalCaseFolded(std::string_view a, std::string_view b) {
   return compareCaseFolded(a, b) == 0;
 }
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string upperAscii(std::string_view text) {
   std::string result(text);
   for (std::size_t i = 0; i < result.size(); ++i) {

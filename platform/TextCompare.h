@@ -33,7 +33,7 @@ bool equalCaseFolded(std::string_view a, std::string_view b);
 char32_t simpleCaseFold(char32_t codePoint);
 
 // "a" to "z" in upper case; every other byte as it is.
-char upperAscii(char c);
+constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // The text with "a" to "z" in upper case outside double-byte characters (by
 // the active code page's lead bytes), whose bytes stay as they are: the upper
 // case of Windows names.
