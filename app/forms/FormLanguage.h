@@ -1,0 +1,18 @@
+#pragma once
+// A language applied to a form: the captions of its named components from
+// the form's section of the language file, and the interface font on the
+// kinds of component that show it. Every application starts again from the
+// form's design captions and the desktop's font, so a caption or font the
+// file does not set is the design's, never the previous language's; with no
+// language loaded the form shows its design.
+//
+// Captions: buttons, check boxes, radio buttons, tool buttons, labels, group
+// boxes, menus and menu items (actions) and tab pages (their tab's text).
+// Fonts: buttons (not tool buttons), labels, check boxes, radio buttons,
+// group boxes, tab widgets and tab bars, rich edits, trees (tree views that
+// show root decoration; report lists do not) and tool bars with their
+// buttons. Objects without a name are left alone.
+class QWidget;
+class TMLManager;
+
+void ApplyToForm(const TMLManager& languages, QWidget& form);

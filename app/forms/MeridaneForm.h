@@ -1,0 +1,124 @@
+#pragma once
+// The main window, MeridaneForm ("Lumivox"): the page control with the
+// Transfers, My Collections, PIM and Text Edit tabs, the device buttons and
+// the language box below it, the status bar and the animation. It runs the
+// start-up in its order - creation, languages, the player, the databases -
+// and the close, and keeps the handlers of the window as a whole. Each tab
+// is its own class (tabs/) with its components and handlers; what they
+// share comes to them in one TMainShared.
+//
+// Handlers are public and named after the component and event, so tests
+// call them as a click would. Everything Qt calls goes through the error
+// guard.
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include "app/core/AppSession.h"
+#include "app/core/MessageBridge.h"
+#include "app/forms/MainShared.h"
+#include "app/forms/Prompts.h"
+#include "app/forms/tabs/MyColTab.h"
+#include "app/forms/tabs/PimTab.h"
+#include "app/forms/tabs/TextEditTab.h"
+#include "app/forms/tabs/TransferTab.h"
+#include "app/forms/widgets/Animate.h"
+#include "app/forms/widgets/FileChooser.h"
+
+// How start-up ended.
+enum class TStartupState {
+  Running,        // every tab enabled
+  TabsDisabled,   // the databases are damaged: only "Rebuild Database" helps
+  PleaseRestart,  // a contact or event store was reset; the next start runs
+  Terminated,     // no player, or the user gave up on a held database file
+};
+
+class TMeridaneForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs FormCreate.
+  TMeridaneForm(TAppSession& session, TPrompts& prompts, QWidget* parent = nullptr);
+  ~TMeridaneForm() override;
+
+  // The program entry's steps after the window's creation: the language
+  // manager and the language box, the start-up language applied to the
+  // window and its table, then the device start-up.
+  TStartupState StartUp();
+  // The player, its columns, filters and tabs, and its databases.
+  TStartupState DeviceStartUp();
+
+  // Form-level handlers.
+  void FormCreate();
+  void FormShow();
+  // False while a copy or a rebuild runs: the window stays open.
+  bool FormCloseQuery();
+  // False when the window stays open (the user cancelled saving the note,
+  // or the note could not be saved).
+  bool FormClose();
+  void cbxSelectLanguageChange();
+  // WM_SWITCH_LANGUAGE (1029): to the last language, or from it to the first.
+  void WMSwitchLanguage(const platform::Message& message);
+  void mmjbClick();
+  void OkBClick();
+
+  // The language loaded now applied to the window and its message table,
+  // from the design and the built-in texts.
+  void ApplyLanguage();
+  // The captions, hints and texts that come from the message table.
+  void ReapplyTableCaptions();
+  // The song list columns and the file filters for device 0.
+  void ApplyDeviceTexts();
+
+  TAppSession& Session() { return session_; }
+  TPrompts& Prompts() { return prompts_; }
+  // The window's posted messages: workers post to Window(), tabs register
+  // their handlers by message number.
+  TMessageBridge& Posted() { return posted_; }
+  platform::WindowHandle Window() const { return posted_.Handle(); }
+
+  QTabWidget* FormPageControl;
+  TTransferTab* TransferTabSheet;
+  TMyColTab* MyColTabSheet;
+  TPimTab* PIMTabSheet;
+  TTextEditTab* TextEditTabSheet;
+  QPushButton* FWB;
+  QPushButton* StartPB;
+  QPushButton* SyncB;
+  QPushButton* mmjb;
+  QPushButton* OkB;
+  QComboBox* cbxSelectLanguage;
+  TAnimate* StaAni;
+  QStatusBar* ApStaBar;
+  QMenu* Sub1;
+  QAction* Sub1About;
+  TFileChooser* OpenDialog1;
+  TFileChooser* OpenPictureDialog1;
+  TFileChooser* BackToPcDialog;
+  TFileChooser* ExportDialog;
+  TFileChooser* IMportOpenDialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* BuildButtonRow();
+  void BuildMenu();
+  void BuildChoosers();
+  void ConnectHandlers();
+  void FillLanguageBox(const TLanguageChoice& choice);
+  void ShowPlayerLists();
+  // The language box is usable only while no worker runs.
+  void WorkersChanged();
+
+  TAppSession& session_;
+  TPrompts& prompts_;
+  TMainShared shared_;
+  TMessageBridge posted_;
+  bool closed_ = false;
+};

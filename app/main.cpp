@@ -1,0 +1,26 @@
+// Lumivox: one main window over the first player found.
+#include <QApplication>
+
+#include "app/core/AppSession.h"
+#include "app/forms/MeridaneForm.h"
+#include "app/forms/MessageBoxes.h"
+#include "app/forms/Prompts.h"
+#include "app/forms/WindowGeometry.h"
+#include "platform/ProductVersion.h"
+
+LUMIVOX_EMBED_PRODUCT_VERSION(LUMIVOX_VERSION_MAJOR, LUMIVOX_VERSION_MINOR, LUMIVOX_VERSION_RELEASE,
+                              LUMIVOX_VERSION_BUILD);
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Lumivox");
+  InstallMessageBoxes();
+
+  TAppSession session;
+  TQtPrompts prompts;
+  TMeridaneForm form(session, prompts);
+  if (form.StartUp() == TStartupState::Terminated) return 1;
+  CenterOverForm(nullptr, form);
+  form.show();
+  return QApplication::exec();
+}
