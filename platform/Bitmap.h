@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Screen.h"
-
 namespace platform {
+
+// A rectangle of a picture, in pixels.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
 
 struct Rgb {
   std::uint8_t red = 0;

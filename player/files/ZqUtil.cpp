@@ -60,12 +60,6 @@ bool HasWildcard(std::string_view path) {
   return path.find_first_of("*?") != std::string_view::npos;
 }
 
-// One axis of CenterOverForm: the control's new start.
-int CenteredStart(int formStart, int formExtent, int controlExtent) {
-  if (controlExtent >= formExtent) return formStart;
-  return formStart + (formExtent - controlExtent) / 2;
-}
-
 }  // namespace
 
 std::uint16_t ReadU16(const std::uint8_t* p) { return platform::le::read16(p); }
@@ -273,10 +267,4 @@ bool GetLongFileName(const std::string& path, std::string& result) {
   if (entries.empty()) return false;
   result = entries.front().longName;
   return true;
-}
-
-void CenterOverForm(const platform::Rect* form, platform::Rect& control) {
-  const platform::Rect bounds = form != nullptr ? *form : platform::screenBounds();
-  control.top = CenteredStart(bounds.top, bounds.height, control.height);
-  control.left = CenteredStart(bounds.left, bounds.width, control.width);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Little-endian access, fixed-width text fields, whole-file writes, block
-// copy, "=XX" escapes and the small name and window helpers every part of the
+// copy, "=XX" escapes and the small name helpers every part of the
 // player code and the application share. All text is ANSI (system code page).
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/File.h"
-#include "platform/Screen.h"
 
 std::uint16_t ReadU16(const std::uint8_t* p);
 std::uint32_t ReadU32(const std::uint8_t* p);
@@ -77,8 +76,6 @@ bool IsFileInUse(const std::string& fileName);
 // first entry the path names, of any attribute (a short path thus gives its
 // long name). False when no entry was found or the path holds a wildcard.
 bool GetLongFileName(const std::string& path, std::string& result);
-// Centres the control over the form, or over the screen without a form.
-void CenterOverForm(const platform::Rect* form, platform::Rect& control);
 
 // One search result: the entry's 8.3 path, and its long path when it has a
 // separate short name (else empty).

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/Exceptions.h"
-#include "platform/Screen.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -37,14 +36,6 @@ TEST(Exceptions, AssertionTextEndsWithFileAndLine) {
   const platform::EInOutError io("Disk full", platform::kErrorDiskFull);
   EXPECT_STREQ(io.what(), "Disk full");
   EXPECT_EQ(io.code(), platform::kErrorDiskFull);
-}
-
-TEST(Screen, BoundsAre1024By768UntilRegistered) {
-  const platform::Rect initial = platform::screenBounds();
-  EXPECT_EQ(initial.width, 1024);
-  EXPECT_EQ(initial.height, 768);
-  platform::setScreenBounds({0, 0, 1920, 1080});
-  EXPECT_EQ(platform::screenBounds().width, 1920);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Screen.h"
 #include "player/files/ZqUtil.h"
 #include "tests/support/SimPlayer.h"
 
@@ -219,30 +218,6 @@ TEST(ZqUtilText, RemoveCharsInSet) {
     const std::vector<char> bytes(row.text.begin(), row.text.end());
     EXPECT_EQ(RemoveCharsInSet(std::string_view(bytes.data(), bytes.size()), row.set), row.expected);
   }
-}
-
-TEST(ZqUtilText, CenterOverForm) {
-  struct Row {
-    platform::Rect form, control;
-    int left, top;
-  };
-  const Row rows[] = {
-      {{100, 50, 400, 300}, {0, 0, 101, 51}, 249, 174},   // halves round toward zero
-      {{100, 50, 400, 300}, {0, 0, 400, 500}, 100, 50},   // not smaller: the form's start
-      {{-10, -10, 20, 20}, {0, 0, 5, 5}, -3, -3},
-  };
-  for (const Row& row : rows) {
-    platform::Rect control = row.control;
-    CenterOverForm(&row.form, control);
-    EXPECT_EQ(control.left, row.left);
-    EXPECT_EQ(control.top, row.top);
-    EXPECT_EQ(control.width, row.control.width);
-  }
-  platform::setScreenBounds({0, 0, 1024, 768});
-  platform::Rect control{0, 0, 24, 68};
-  CenterOverForm(nullptr, control);
-  EXPECT_EQ(control.left, 500);
-  EXPECT_EQ(control.top, 350);
 }
 
 }  // namespace
