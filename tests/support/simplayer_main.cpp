@@ -1,13 +1,19 @@
-// lumivox-simplayer DIR: makes a simulated machine in DIR with a player on
-// F: (and a few tagged tracks on it when lame and mutagen are there), a small
-// address book, a small Outlook store with the export component and the
-// Outlook stand-in registered and the address-book library beside them, and
-// says what it made. The folder stays;
-// point LUMIVOX_PLATFORM at DIR/platform.ini to use it.
+// lumivox-simplayer DIR: makes a simulated machine in DIR with a player in
+// use on F: - contacts, events and the year field on, a few tagged tracks
+// when lame and mutagen are there, its databases built from them and its
+// empty contact and event stores saved -, a small address book, a small
+// Outlook store with the export component and the Outlook stand-in
+// registered and the address-book library beside them, and the registry
+// value "ActiveLanguage" = "ALL" (the language box shows). It says what it
+// made. The folder stays; point LUMIVOX_PLATFORM at DIR/platform.ini to use it.
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
+#include "platform/Registry.h"
+#include "player/device/DeviceProfile.h"
+#include "player/pc/RegistrySettings.h"
+#include "tests/support/PlayerInUse.h"
 #include "tests/support/SimPlayer.h"
 
 namespace {
@@ -102,6 +108,21 @@ void FillOutlookStore(sim::Machine& machine) {
                                             {"Importance", "2"}});
 }
 
+void AddTracks(sim::Machine& machine) {
+  machine.addTrack('F', "MYMUSIC\\ZQ", "First Light.mp3",
+                   {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}, std::nullopt});
+  machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "Stone.mp3",
+                   {sim::TagValues{"Stone", "Granite", "Quarry", "Rock", "2", "1999"}, std::nullopt});
+  machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "Gravel Road.mp3",
+                   {sim::TagValues{"Gravel Road", "Granite", "Quarry", "Rock", "3", "1999"}, std::nullopt});
+}
+
+void ShowTheLanguageBox() {
+  namespace registry = platform::registry;
+  registry::createKey(registry::Hive::LocalMachine, kProductKey);
+  registry::writeString(registry::Hive::LocalMachine, kProductKey, "ActiveLanguage", "ALL");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,19 +134,20 @@ int main(int argc, char** argv) {
     std::string dir = std::filesystem::absolute(argv[1]).lexically_normal().string();
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     sim::Machine machine(dir);
-    const std::string root = machine.addPlayer('F');
+    sim::ProfileOptions profile;
+    profile.flags = kProfilePim | kProfileYearField;
+    const std::string root = machine.addPlayer('F', profile);
     const std::string addressBook = machine.setAddressBook(kDemoAddressBook);
     FillOutlookStore(machine);
     const std::string ostrel = machine.registerComServer(sim::BesideThisProgram("libOstrel.so"));
     const std::string outlook = machine.registerComServer(sim::BesideThisProgram("libOutlookStandIn.so"));
     const std::string ablink = machine.addBesideComServers(sim::BesideThisProgram("libablink.so"));
     if (sim::HaveTrackTools()) {
-      machine.addTrack('F', "MYMUSIC\\ZQ", "First Light.mp3",
-                       {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}, std::nullopt});
-      machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "Stone.mp3",
-                       {sim::TagValues{"Stone", "Granite", "Quarry", "Rock", "2", "1999"}, std::nullopt});
-      std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ (rebuild the database to see them)\n";
+      AddTracks(machine);
+      std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ\n";
     }
+    sim::MakePlayerInUse('F');
+    ShowTheLanguageBox();
     std::cout << "Platform configuration: " << machine.configPath() << "\n"
               << "Player " << root << " (label \"VUDI DOR\"): " << machine.hostRoot('F') << "\n"
               << "Profile: " << machine.hostRoot('F') << "/MYMUSIC/DB/IDENTI~1.PRF\n"
@@ -134,7 +156,8 @@ int main(int argc, char** argv) {
               << "Address book (" << ablink << "): " << addressBook << "\n"
               << "Outlook store (libOutlookStandIn.so, registered: " << outlook << "): " << machine.outlookStore()
               << "\n"
-              << "Export component registered: " << ostrel << "\n";
+              << "Export component registered: " << ostrel << "\n"
+              << "Settings file (once Lumivox has run): " << dir << "/Windows/temp/Lumivox.ini\n";
   } catch (const std::exception& error) {
     std::cerr << "lumivox-simplayer: " << error.what() << "\n";
     return 1;
