@@ -3,7 +3,7 @@
 
 #include "app/core/AppSession.h"
 #include "app/forms/MeridaneForm.h"
-#include "app/forms/MessageBoxes.h"
+#include "app/forms/PlatformHooks.h"
 #include "app/forms/Prompts.h"
 #include "app/forms/WindowGeometry.h"
 #include "platform/ProductVersion.h"
@@ -14,7 +14,7 @@ LUMIVOX_EMBED_PRODUCT_VERSION(LUMIVOX_VERSION_MAJOR, LUMIVOX_VERSION_MINOR, LUMI
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Lumivox");
-  InstallMessageBoxes();
+  InstallPlatformHooks();
 
   TAppSession session;
   TQtPrompts prompts;

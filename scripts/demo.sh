@@ -10,4 +10,5 @@ demo=${LUMIVOX_DEMO_DIR:-$HOME/.local/share/lumivox/demo}
 export LUMIVOX_PLATFORM="$demo/platform.ini"
 echo
 echo "Simulated player: drive F: is $demo/F (platform configuration: $LUMIVOX_PLATFORM)."
-echo "The desktop application is not built yet; the player libraries and their tests are in build/release."
+echo "Start Lumivox on it (needs a desktop session):"
+echo "  LUMIVOX_PLATFORM=$LUMIVOX_PLATFORM $LUMIVOX_ROOT/build/release/app/lumivox"

@@ -11,6 +11,7 @@ LUMIVOX_PACKAGES=(
   libogg-dev libvorbis-dev vorbis-tools sox
   libtag1-dev
   tzdata
+  qt6-base-dev fonts-dejavu-core
 )
 
 lumivox_install_packages() {

@@ -1,20 +1,12 @@
 #include "app/core/OutsidePrograms.h"
 
-#include <cstdint>
 #include <exception>
 #include <optional>
 
 #include "platform/Drives.h"
-#include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "platform/com/Registration.h"
 #include "player/files/ZqUtil.h"
-
-namespace {
-
-// HRESULT __stdcall DllRegisterServer(void)
-using TRegisterServer = std::int32_t (*)();
-
-}  // namespace
 
 bool RegisterExportComponent(const std::string& programFolder) {
   if (programFolder.empty()) return false;
@@ -22,9 +14,7 @@ bool RegisterExportComponent(const std::string& programFolder) {
   if (!platform::fileExists(fileName)) return false;
   const std::optional<std::string> hostPath = platform::toHostPath(fileName);
   if (!hostPath) return false;
-  const platform::DynamicLibrary library(*hostPath);
-  const auto registerServer = reinterpret_cast<TRegisterServer>(library.symbol("DllRegisterServer"));
-  return registerServer != nullptr && registerServer() == 0;
+  return platform::com::registerServer(*hostPath) == platform::com::S_OK;
 }
 
 void CopyMenuPlugin(const TRegistrySettings& settings) {

@@ -1,4 +1,4 @@
-#include "app/forms/MessageBoxes.h"
+#include "app/forms/PlatformHooks.h"
 
 #include <array>
 
@@ -9,6 +9,7 @@
 
 #include "app/core/AnsiText.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -91,4 +92,7 @@ int QtMessageBox(const std::string& text, const std::string& caption, unsigned t
 
 }  // namespace
 
-void InstallMessageBoxes() { platform::setMessageBoxHandler(QtMessageBox); }
+void InstallPlatformHooks() {
+  platform::setMessageBoxHandler(QtMessageBox);
+  platform::setMessagePump([] { QCoreApplication::processEvents(); });
+}
