@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app/core/AppSession.h"
+#include "app/core/SingleInstance.h"
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/PlatformHooks.h"
 #include "app/forms/Prompts.h"
@@ -14,11 +15,16 @@ LUMIVOX_EMBED_PRODUCT_VERSION(LUMIVOX_VERSION_MAJOR, LUMIVOX_VERSION_MINOR, LUMI
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Lumivox");
+  TSingleInstance instance;
+  // Another Lumivox runs for this user and display: it was asked to come to the front.
+  if (!instance.Claim()) return 0;
   InstallPlatformHooks();
 
   TAppSession session;
   TQtPrompts prompts;
   TMeridaneForm form(session, prompts);
+  instance.SetWindow(form.Window());
+  QObject::connect(&instance, &TSingleInstance::ActivateRequested, &form, [&form] { form.BringToFront(); });
   if (form.StartUp() == TStartupState::Terminated) return 1;
   CenterOverForm(nullptr, form);
   form.show();

@@ -65,6 +65,13 @@ class TMeridaneForm : public QMainWindow {
   void WMSwitchLanguage(const platform::Message& message);
   void mmjbClick();
   void OkBClick();
+  // Help, About: the information window with its design text.
+  void Sub1AboutClick();
+  // The form sees keys first: Ctrl+Shift+F1 (no Alt) shows the device report.
+  void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // Another start of the program asked for this window: a minimised window
+  // is restored, else it (or its modal box) comes to the front.
+  void BringToFront();
 
   // The language loaded now applied to the window and its message table,
   // from the design and the built-in texts.

@@ -8,21 +8,13 @@
 #include <thread>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
+#include "tests/app/support/EventLoop.h"
 #include "tests/app/support/RecordedBoxes.h"
 
 namespace {
 
-// Runs the event loop until the condition holds (or a generous bound passes).
-template <class Condition>
-void ProcessEventsUntil(Condition done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 30000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-}
+using apptest::ProcessEventsUntil;
 
 TEST(MessageBridge, MessagesPostedByAThreadArriveInOrderOnTheGuiThread) {
   constexpr std::uintptr_t kCount = 2000;

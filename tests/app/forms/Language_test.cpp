@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTabBar>
 
 #include "app/core/WindowMessages.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/EventLoop.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -39,9 +39,7 @@ class Languages : public testing::Test {
   }
   static void Post1029(TMeridaneForm& form, std::intptr_t lParam) {
     platform::postMessage(form.Window(), kWmSwitchLanguage, 0, lParam);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    apptest::ProcessEventsFor(200);
   }
 
   AppMachine app_;
