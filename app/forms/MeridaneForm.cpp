@@ -1,17 +1,23 @@
 #include "app/forms/MeridaneForm.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QShortcut>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
 #include "app/core/AnsiText.h"
+#include "app/core/DeviceReport.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileFilters.h"
 #include "app/core/MainMessages.h"
 #include "app/core/WindowMessages.h"
 #include "app/forms/FormLanguage.h"
+#include "app/forms/dialogs/AboutWin.h"
 #include "app/forms/widgets/Named.h"
+#include "platform/Drives.h"
+#include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/WinError.h"
@@ -98,6 +104,11 @@ void TMeridaneForm::ConnectHandlers() {
   ConnectGuarded(cbxSelectLanguage, &QComboBox::activated, this, [this] { cbxSelectLanguageChange(); });
   ConnectGuarded(mmjb, &QPushButton::clicked, this, [this] { mmjbClick(); });
   ConnectGuarded(OkB, &QPushButton::clicked, this, [this] { OkBClick(); });
+  ConnectGuarded(Sub1About, &QAction::triggered, this, [this] { Sub1AboutClick(); });
+  // A shortcut of the window reaches it whichever child has the focus.
+  auto* const report = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), this);
+  ConnectGuarded(report, &QShortcut::activated, this,
+                 [this] { FormKeyDown(Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier); });
 }
 
 void TMeridaneForm::FormCreate() {
@@ -247,6 +258,37 @@ void TMeridaneForm::mmjbClick() {
 }
 
 void TMeridaneForm::OkBClick() { close(); }
+
+void TMeridaneForm::Sub1AboutClick() {
+  TAboutWin about(this);
+  ApplyToForm(*session_.Languages(), about);
+  prompts_.Exec(about);
+}
+
+void TMeridaneForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  const TZqDev* const device = session_.Device();
+  if (key != Qt::Key_F1 || modifiers != (Qt::ControlModifier | Qt::ShiftModifier) || device == nullptr) return;
+  TReportSource source;
+  source.version = GetProductVersionText(platform::toWindowsPath(platform::programHostPath()).value_or(""));
+  const TZqLDB* const songs = device->GetDbM() != nullptr ? device->GetDbM()->GetList(TListKind::kSongs) : nullptr;
+  source.songCount = songs != nullptr ? songs->GetIdCount() : 0;
+  source.volumeLabel = RegistrySettings.deviceVolumeLabel;
+  const std::vector<std::string> lines = DeviceReport(*device, source);
+  TAboutWin about(this);
+  ApplyToForm(*session_.Languages(), about);
+  about.SetLines(&lines);
+  prompts_.Exec(about);
+}
+
+void TMeridaneForm::BringToFront() {
+  if (isMinimized()) {
+    showNormal();
+    return;
+  }
+  QWidget* const front = QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : this;
+  front->raise();
+  front->activateWindow();
+}
 
 void TMeridaneForm::WorkersChanged() { cbxSelectLanguage->setEnabled(!session_.Workers().AnyOccupied()); }
 
