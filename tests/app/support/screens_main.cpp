@@ -1,41 +1,81 @@
-// lumivox-screens DIR: starts the main window as the program does, on the
-// machine LUMIVOX_PLATFORM describes, and saves a picture of each of its
-// tabs into DIR (main-<tab>.png), for people to look at. Boxes on the way are
-// printed, not shown.
-#include <cstdio>
+// lumivox-screens DIR [LANGUAGE]: starts the main window as the program
+// does, on the machine LUMIVOX_PLATFORM describes, optionally switches to a
+// language by name, and saves pictures into DIR for people to look at: each
+// tab of the main window (main-<tab>.png), the information window with its
+// design text and with the device report (AboutWin-1.png, AboutWin-2.png)
+// and a message box (box.png). Boxes on the way are pictured, not waited for.
 #include <iostream>
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 
+#include "app/core/AnsiText.h"
 #include "app/core/AppSession.h"
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/Prompts.h"
 #include "platform/MessageBox.h"
 
+namespace {
+
+QDir Out;
+
+void Save(QWidget& widget, const QString& name) {
+  widget.show();
+  QApplication::processEvents();
+  const QString path = Out.filePath(name + ".png");
+  widget.grab().save(path);
+  std::cout << path.toStdString() << "\n";
+}
+
+// Modal dialogs are pictured and closed at once.
+class TPicturingPrompts : public TPrompts {
+ public:
+  int Exec(QDialog& dialog) override {
+    Save(dialog, dialog.objectName() + "-" + QString::number(++shown_));
+    return QDialog::Accepted;
+  }
+  bool Execute(TFileChooser&) override { return false; }
+
+ private:
+  int shown_ = 0;
+};
+
+int PictureBox(const std::string& text, const std::string& caption, unsigned) {
+  QMessageBox box(QMessageBox::Information, FromAnsi(caption), FromAnsi(text), QMessageBox::Ok);
+  Save(box, "box");
+  return platform::kIdOk;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: lumivox-screens DIR\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: lumivox-screens DIR [LANGUAGE]\n";
     return 2;
   }
   QApplication application(argc, argv);
-  const QDir out(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(out.path());
+  Out.setPath(QString::fromLocal8Bit(argv[1]));
+  QDir().mkpath(Out.path());
+  platform::setMessageBoxHandler(PictureBox);
 
   TAppSession session;
-  TQtPrompts prompts;
+  TPicturingPrompts prompts;
   TMeridaneForm form(session, prompts);
   if (form.StartUp() == TStartupState::Terminated) return 1;
+  if (argc == 3) {
+    form.cbxSelectLanguage->setCurrentIndex(form.cbxSelectLanguage->findText(argv[2], Qt::MatchFixedString));
+    form.cbxSelectLanguageChange();
+  }
   form.FormPageControl->setEnabled(true);  // a picture of every tab, also of a damaged player
-  form.show();
   for (int i = 0; i < form.FormPageControl->count(); ++i) {
     if (!form.FormPageControl->isTabVisible(i)) continue;
     form.FormPageControl->setCurrentIndex(i);
-    QApplication::processEvents();
-    const QString name = form.FormPageControl->widget(i)->objectName();
-    form.grab().save(out.filePath("main-" + name + ".png"));
-    std::cout << out.filePath("main-" + name + ".png").toStdString() << "\n";
+    Save(form, "main-" + form.FormPageControl->widget(i)->objectName());
   }
+  form.Sub1AboutClick();
+  form.FormKeyDown(Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
+  platform::messageBox(session.Text("DEV_NOT_FOUND"), "Lumivox", platform::kMbOk | platform::kMbIconInformation);
   form.hide();
   return 0;
 }
