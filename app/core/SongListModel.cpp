@@ -9,7 +9,7 @@ void TSongListModel::SetColumns(const std::vector<std::string>& captions) {
   captions_ = captions;
   rowCount_ = 0;
   source_ = nullptr;
-  cachedRow_ = -1;
+  ForgetRows();
   endResetModel();
 }
 
@@ -17,7 +17,7 @@ void TSongListModel::SetRows(int count, RowSource source) {
   beginResetModel();
   rowCount_ = count > 0 ? count : 0;
   source_ = std::move(source);
-  cachedRow_ = -1;
+  ForgetRows();
   endResetModel();
 }
 
@@ -27,12 +27,17 @@ int TSongListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(captions_.size());
 }
 
+void TSongListModel::ForgetRows() {
+  for (TCachedRow& cached : cache_) cached.row = -1;
+}
+
 const std::vector<std::string>& TSongListModel::Row(int row) const {
-  if (row != cachedRow_) {
-    cachedTexts_ = source_ ? source_(row) : std::vector<std::string>();
-    cachedRow_ = row;
+  TCachedRow& cached = cache_[static_cast<std::size_t>(row) % kCachedRows];
+  if (cached.row != row) {
+    cached.texts = source_ ? source_(row) : std::vector<std::string>();
+    cached.row = row;
   }
-  return cachedTexts_;
+  return cached.texts;
 }
 
 QVariant TSongListModel::data(const QModelIndex& index, int role) const {

@@ -4,6 +4,7 @@
 // a player of 5000 songs needs no 5000 items. The owner sets the column
 // captions and the row count with a source that gives one row's texts
 // (ANSI: title, artist, album, genre, the year when shown, the file name).
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,14 @@ class TSongListModel : public QAbstractTableModel {
   std::vector<std::string> captions_;
   int rowCount_ = 0;
   RowSource source_;
-  // A view asks for every column of a row in turn: the row is read once.
-  mutable int cachedRow_ = -1;
-  mutable std::vector<std::string> cachedTexts_;
+  // A view asks for every column and role of a row in turn, and for the
+  // rows around it again as it paints: the rows last read are kept, each
+  // in the slot its number gives.
+  struct TCachedRow {
+    int row = -1;
+    std::vector<std::string> texts;
+  };
+  static constexpr std::size_t kCachedRows = 64;
+  void ForgetRows();
+  mutable std::array<TCachedRow, kCachedRows> cache_;
 };

@@ -1,0 +1,53 @@
+#include "app/core/Collections.h"
+
+#include <array>
+
+#include "player/device/ZqDev.h"
+
+namespace {
+
+struct TFixedCollection {
+  int groupIndex;
+  TProfileFlag hiddenBy;
+};
+
+// In ascending group order, as the mapping needs them.
+constexpr std::array<TFixedCollection, 2> kFixedCollections = {{
+    {TZqDbM::GetFmCollectionIndex(), kProfileNoFmRec},
+    {TZqDbM::GetRecCollectionIndex(), kProfileNoLineInRec},
+}};
+
+}  // namespace
+
+int CollectionGroupIndex(const TZqDev* device, int position) {
+  if (device == nullptr || device->GetDbM() == nullptr || position < 0) return -1;
+  int group = position;
+  for (const TFixedCollection& fixed : kFixedCollections) {
+    if (device->HasFlag(fixed.hiddenBy) && group >= fixed.groupIndex) ++group;
+  }
+  return group;
+}
+
+int ShownCollectionCount(const TZqDev& device) {
+  TZqLst* const names = device.GetDbM() != nullptr ? device.GetDbM()->GetCollectionList() : nullptr;
+  if (names == nullptr) return 0;
+  int count = names->GetCount();
+  for (const TFixedCollection& fixed : kFixedCollections) {
+    if (device.HasFlag(fixed.hiddenBy)) --count;
+  }
+  return count > 0 ? count : 0;
+}
+
+int AddCollection(TZqDbM& songs, const std::string& name) {
+  TZqLst* const names = songs.GetCollectionList();
+  TZqLDB* const groups = songs.GetList(TListKind::kMyCol);
+  if (names == nullptr || groups == nullptr || names->Add(name) < 0) return -1;
+  const int group = groups->AddGroup(name);
+  if (group < 0) {
+    names->Delete(names->GetCount() - 1);
+    return -1;
+  }
+  groups->Save();
+  names->Save();
+  return group;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The song files behind the song records, as the My Collections tab shows,
+// copies and deletes them: a record's path on the player, the name a list
+// shows for it, the row texts of the song lists, and deleting songs.
+//
+// Deleting is guarded: a record's folder is data read from the player, so a
+// file is deleted only when its path, with "." and ".." resolved, lies below
+// the player's MYMUSIC folder and outside its DB folder; otherwise only the
+// record goes.
+#include <string>
+#include <vector>
+
+class TZqDbM;
+class TZqDev;
+
+// The music root (folder index 1) + the record's folder without its leading
+// backslash + its 8.3 name; empty when the record does not exist.
+std::string SongFilePath(const TZqDev& device, int record);
+
+// The name a list shows for a song file: the long name of its path's last
+// component, else the 8.3 name the path ends in.
+std::string ShownFileName(const std::string& path);
+
+// One row of a song list, in column order: title, artist, album, genre, the
+// year when the player keeps it, the file name. Empty for a record of -1 or
+// one that does not exist.
+std::vector<std::string> SongRowTexts(const TZqDev& device, int record);
+
+// True when the path, "." and ".." resolved, lies below the player's MYMUSIC
+// folder and not below its DB folder.
+bool MayDeleteSongFile(const TZqDev& device, const std::string& path);
+
+// Deletes the songs of the records: their paths are taken first, -1 and
+// repeated numbers dropped, then from the highest record down the file is
+// deleted (when it exists and may be deleted) and the record removed from
+// the song database and every list. True unless a file that may be deleted
+// could not be.
+bool DeleteSongs(TZqDbM& songs, const TZqDev& device, std::vector<int> records);
+
+// Deletes the file when it exists and may be deleted. False only when such
+// a file could not be deleted.
+bool DeleteSongFileIfPresent(const TZqDev& device, const std::string& path);
