@@ -175,6 +175,7 @@ void TMeridaneForm::ShowPlayerLists() {
   PIMTabSheet->RefreshContactList();
   TextEditTabSheet->PrepareEditor();
   setAcceptDrops(true);
+  MyColTabSheet->StartUpViews();
 }
 
 void TMeridaneForm::ApplyLanguage() {
@@ -198,7 +199,10 @@ void TMeridaneForm::ApplyDeviceTexts() {
   TransferTabSheet->SetFilters(BuildFileFilters(session_.Text("CBX_FILTER_ALL"), device->GetValues().formatFlags));
 }
 
-void TMeridaneForm::FormShow() { ReapplyTableCaptions(); }
+void TMeridaneForm::FormShow() {
+  ReapplyTableCaptions();
+  MyColTabSheet->ResetButtons();
+}
 
 bool TMeridaneForm::FormCloseQuery() {
   return !session_.Workers().FileOp && !session_.Workers().DbRebuild;
@@ -232,7 +236,7 @@ void TMeridaneForm::cbxSelectLanguageChange() {
   ApplyLanguage();
   TextEditTabSheet->rdText->document()->setModified(modified);
   if (session_.Settings() != nullptr) session_.Settings()->LanguageIndex = selection;
-  MyColTabSheet->SortView->clear();
+  MyColTabSheet->ClearSortView();
   FormPageControl->setCurrentWidget(TransferTabSheet);
   ApplyDeviceTexts();
 }

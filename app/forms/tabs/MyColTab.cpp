@@ -1,15 +1,36 @@
 #include "app/forms/tabs/MyColTab.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/core/AnsiText.h"
+#include "app/core/Collections.h"
+#include "app/core/ErrorGuard.h"
 #include "app/core/MsgStringList.h"
+#include "app/core/SongFiles.h"
+#include "app/forms/FormLanguage.h"
+#include "app/forms/MeridaneForm.h"
+#include "app/forms/dialogs/ListsForm.h"
+#include "app/forms/dialogs/LstNameForm.h"
+#include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/Named.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/TextCompare.h"
+#include "player/device/ZqDev.h"
 
 namespace {
+
+constexpr const char* kCaption = "Lumivox";
+// A new collection's name keeps 63 bytes, an edited caption 64 (a list entry's width).
+constexpr std::size_t kNewNameBytes = 63;
+constexpr std::size_t kCaptionBytes = 64;
 
 // The column keys in order after the prefix; the year only with the year field.
 std::vector<std::string> ColumnCaptions(const TMsgStringList& table, const std::string& prefix, bool yearField) {
@@ -52,6 +73,8 @@ TMyColTab::TMyColTab(const TMainShared& shared, QWidget* parent) : QWidget(paren
   splitter->setChildrenCollapsible(false);
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
+  collectionIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+  ConnectHandlers();
 }
 
 QTreeView* TMyColTab::SongList(QWidget* parent, const char* name, const QString& accessibleName,
@@ -91,6 +114,13 @@ QWidget* TMyColTab::BuildCollections() {
   LstLabel = Captioned<QLabel>(pane, "LstLabel", "My Collections");
   LstView = Named<QTreeWidget>(pane, "LstView", "Collections");
   LstView->setHeaderHidden(true);
+  LstView->setRootIsDecorated(false);
+  LstView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  LstView->setItemDelegate(new TCaptionEditDelegate([this](int position) { return LstViewEditing(position); },
+                                                    [this](int position, const QString& text) {
+                                                      LstViewEdited(position, text);
+                                                    },
+                                                    LstView));
   ColStrings = SongList(pane, "ColStrings", "Songs of the chosen collection", CollectionSongs);
   LstAddB = Captioned<QPushButton>(pane, "LstAddB", "Add");
   LstDelB = Captioned<QPushButton>(pane, "LstDelB", "Delete");
@@ -115,4 +145,588 @@ void TMyColTab::SetColumns(const TMsgStringList& table, bool yearField) {
   CollectionSongs.SetColumns(ColumnCaptions(table, "CS_", yearField));
   FitColumnsToCaptions(*SortStrings);
   FitColumnsToCaptions(*ColStrings);
+}
+
+void TMyColTab::ConnectHandlers() {
+  ConnectGuarded(SortView, &QTreeWidget::itemClicked, this, [this] { SortViewClick(); });
+  ConnectGuarded(SortView, &QTreeWidget::currentItemChanged, this, [this] { SortViewChange(); });
+  connect(SortView, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* node) { Guarded([this, node] { SortViewExpanding(node); }); });
+  ConnectGuarded(SortStrings, &QTreeView::clicked, this, [this] { SortStringsClick(); });
+  ConnectGuarded(SortStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                 [this] { SortStringsClick(); });
+  ConnectGuarded(LstView, &QTreeWidget::itemClicked, this, [this] { LstViewClick(); });
+  ConnectGuarded(LstView, &QTreeWidget::currentItemChanged, this, [this] { LstViewChange(); });
+  ConnectGuarded(LstAddB, &QPushButton::clicked, this, [this] { LstAddBClick(); });
+  ConnectGuarded(LstDelB, &QPushButton::clicked, this, [this] { LstDelBClick(); });
+  ConnectGuarded(LstRenameB, &QPushButton::clicked, this, [this] { LstRenameBClick(); });
+  ConnectGuarded(ColStrings, &QTreeView::clicked, this, [this] { ColStringsClick(); });
+  ConnectGuarded(ColStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                 [this] { ColStringsClick(); });
+}
+
+TZqDev* TMyColTab::Device() const { return shared_.session.Device(); }
+
+TZqDbM* TMyColTab::Songs() const { return Device() != nullptr ? Device()->GetDbM() : nullptr; }
+
+bool TMyColTab::PlayerGone() {
+  if (Device() != nullptr && Device()->IsConnected()) return false;
+  platform::messageBox(shared_.session.Text("OP_NODEV"), kCaption, platform::kMbOk);
+  shared_.session.Workers().FreeAll();
+  shared_.form.close();
+  return true;
+}
+
+template <class Dialog>
+int TMyColTab::RunDialog(Dialog& dialog) {
+  if (const TMLManager* const languages = shared_.session.Languages()) {
+    ApplyToForm(*languages, dialog);
+    languages->ApplyToMsgTable(dialog.Table);
+  }
+  dialog.FormShow();
+  return shared_.prompts.Exec(dialog);
+}
+
+void TMyColTab::StartUpViews() {
+  VisibleNodeLimit = Device()->GetValues().songLimit;
+  CollectionLimit = VisibleNodeLimit;
+  UpdateLstView();
+}
+
+// Collections.
+
+QTreeWidgetItem* TMyColTab::AddCollectionNode(const std::string& caption) {
+  auto* const node = new QTreeWidgetItem(LstView, {FromAnsi(caption)});
+  node->setIcon(0, collectionIcon_);
+  node->setFlags(node->flags() | Qt::ItemIsEditable);
+  return node;
+}
+
+void TMyColTab::UpdateLstView() {
+  TZqLst* const names = Songs() != nullptr ? Songs()->GetCollectionList() : nullptr;
+  if (names == nullptr || LstView->topLevelItemCount() > 0) return;
+  const int count = ShownCollectionCount(*Device());
+  for (int position = 0; position < count; ++position) {
+    AddCollectionNode(position < CollectionLimit ? names->GetName(CollectionGroupIndex(Device(), position))
+                                                 : std::string());
+  }
+}
+
+int TMyColTab::AddCollection(const std::string& name) {
+  const int group = Songs() != nullptr ? ::AddCollection(*Songs(), name) : -1;
+  if (group < 0) {
+    platform::messageBox(shared_.session.Text("MSG_SAVING_FAIL"), kCaption,
+                         platform::kMbOk | platform::kMbIconWarning);
+    return -1;
+  }
+  AddCollectionNode(name);
+  return group;
+}
+
+int TMyColTab::SelectedCollectionPosition() const {
+  QTreeWidgetItem* const node = LstView->currentItem();
+  return node != nullptr && node->isSelected() ? LstView->indexOfTopLevelItem(node) : -1;
+}
+
+int TMyColTab::SelectedGroupIndex() const {
+  const int position = SelectedCollectionPosition();
+  return position >= 0 ? CollectionGroupIndex(Device(), position) : -1;
+}
+
+void TMyColTab::SetSortButtons(bool enabled) {
+  for (QPushButton* button : {SortAddB, SortTagB, SortSendToPcB, SortDelB}) button->setEnabled(enabled);
+}
+
+void TMyColTab::SetCollectionButtons(bool enabled) {
+  for (QPushButton* button : {ColRemoveB, ColTagB, ColSendToPcB}) button->setEnabled(enabled);
+}
+
+void TMyColTab::SetListButtons(bool enabled) {
+  for (QPushButton* button : {LstAddB, LstDelB, LstRenameB}) button->setEnabled(enabled);
+}
+
+void TMyColTab::OnlyLstAddB() {
+  SetListButtons(false);
+  LstAddB->setEnabled(true);
+}
+
+void TMyColTab::ListButtonsForSelection() {
+  SetListButtons(IsUserCollection(SelectedGroupIndex()));
+  SetSortButtons(false);
+  SetCollectionButtons(false);
+  LstAddB->setEnabled(true);
+}
+
+void TMyColTab::LstViewClick() {
+  if (!LstViewVisited) {
+    LstViewVisited = true;
+    LstViewChange();
+  }
+  ListButtonsForSelection();
+}
+
+void TMyColTab::LstViewChange() {
+  RefreshColStrings();
+  ListButtonsForSelection();
+}
+
+void TMyColTab::RefreshColStrings() {
+  ColStrings->clearSelection();
+  const int group = SelectedGroupIndex();
+  TZqLDB* const collections = Songs() != nullptr ? Songs()->GetList(TListKind::kMyCol) : nullptr;
+  const TIdGroup* const ids = collections != nullptr ? collections->GetGroup(group) : nullptr;
+  if (ids == nullptr || ids->GetIdCount() <= 0) {
+    CollectionSongs.SetRows(0, nullptr);
+    return;
+  }
+  CollectionSongs.SetRows(ids->GetIdCount(), [this, group](int row) {
+    TZqLDB* const list = Songs() != nullptr ? Songs()->GetList(TListKind::kMyCol) : nullptr;
+    return list != nullptr ? SongRowTexts(*Device(), list->GetId(group, row)) : std::vector<std::string>();
+  });
+}
+
+void TMyColTab::ColStringsClick() {
+  SetSortButtons(false);
+  const int group = SelectedGroupIndex();
+  TZqLDB* const collections = Songs() != nullptr ? Songs()->GetList(TListKind::kMyCol) : nullptr;
+  const TIdGroup* const ids = collections != nullptr ? collections->GetGroup(group) : nullptr;
+  const int selected = static_cast<int>(ColStrings->selectionModel()->selectedRows().size());
+  SetCollectionButtons(ids != nullptr && ids->GetIdCount() > 0 && selected > 0);
+  ColTagB->setEnabled(ColTagB->isEnabled() && selected == 1);
+  OnlyLstAddB();
+}
+
+bool TMyColTab::LstViewEditing(int position) { return IsUserCollection(CollectionGroupIndex(Device(), position)); }
+
+void TMyColTab::LstViewEdited(int position, const QString& text) {
+  const int group = CollectionGroupIndex(Device(), position);
+  QTreeWidgetItem* const node = LstView->topLevelItem(position);
+  if (!IsUserCollection(group) || node == nullptr || PlayerGone()) return;
+  const std::string name = platform::codepage::cut(ToAnsi(text), kCaptionBytes);
+  TZqLst* const names = Songs()->GetCollectionList();
+  names->SetName(group, name);
+  names->Save();
+  node->setText(0, FromAnsi(name));
+  OnlyLstAddB();
+}
+
+void TMyColTab::LstAddBClick() {
+  if (PlayerGone() || Songs()->GetCollectionList() == nullptr) return;
+  TLstNameForm dialog(&shared_.form, *Songs()->GetCollectionList(), std::string());
+  RunDialog(dialog);
+  if (!dialog.Accepted) return;
+  if (AddCollection(platform::codepage::cut(dialog.Name(), kNewNameBytes)) < 0) return;
+  LstView->setCurrentItem(LstView->topLevelItem(LstView->topLevelItemCount() - 1));
+}
+
+void TMyColTab::LstDelBClick() {
+  const int position = SelectedCollectionPosition();
+  const int group = CollectionGroupIndex(Device(), position);
+  if (!IsUserCollection(group) || PlayerGone()) return;
+  TZqLDB* const groups = Songs()->GetList(TListKind::kMyCol);
+  TZqLst* const names = Songs()->GetCollectionList();
+  if (groups == nullptr || names == nullptr) return;
+  groups->DeleteGroup(group);
+  groups->Save();
+  names->Delete(group);
+  names->Save();
+  delete LstView->takeTopLevelItem(position);
+  OnlyLstAddB();
+  RefreshColStrings();
+}
+
+void TMyColTab::LstRenameBClick() {
+  const int position = SelectedCollectionPosition();
+  const int group = CollectionGroupIndex(Device(), position);
+  if (!IsUserCollection(group) || PlayerGone()) return;
+  TZqLst* const names = Songs()->GetCollectionList();
+  if (names == nullptr) return;
+  TLstNameForm dialog(&shared_.form, *names, names->GetName(group));
+  RunDialog(dialog);
+  if (!dialog.Accepted) return;
+  names->SetName(group, dialog.Name());
+  names->Save();
+  LstView->topLevelItem(position)->setText(0, FromAnsi(dialog.Name()));
+  OnlyLstAddB();
+}
+
+// Categories.
+
+const std::vector<TMyColTab::TCategory>& TMyColTab::Categories() {
+  static const std::vector<TCategory> categories = {
+      {TListKind::kSongs, 1}, {TListKind::kArtist, 3}, {TListKind::kAlbum, 2},        {TListKind::kGenre, 4},
+      {TListKind::kYear, 3},  {TListKind::kDvr, 1},    {TListKind::kSearchResult, 1},
+  };
+  return categories;
+}
+
+std::vector<TMyColTab::TCategory> TMyColTab::ShownCategories() const {
+  std::vector<TCategory> shown;
+  const bool year = Device() != nullptr && Device()->HasFlag(kProfileYearField);
+  for (const TCategory& category : Categories()) {
+    if (category.kind != TListKind::kYear || year) shown.push_back(category);
+  }
+  return shown;
+}
+
+TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? Songs()->GetList(kind) : nullptr; }
+
+const TIdGroup* TMyColTab::FirstGroupOf(TListKind kind) const {
+  const TZqLDB* const list = ListOf(kind);
+  return list != nullptr ? list->GetGroup(0) : nullptr;
+}
+
+std::optional<TListKind> TMyColTab::KindOfRoot(const QTreeWidgetItem* root) const {
+  for (const TCategory& category : Categories()) {
+    if (root != nullptr && categoryRoots_[static_cast<int>(category.kind)] == root) return category.kind;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The category names' position in the database manager's list, by kind.
+const char* CategoryName(TListKind kind) {
+  switch (kind) {
+    case TListKind::kSongs: return TZqDbM::kCategoryNames[0];
+    case TListKind::kArtist: return TZqDbM::kCategoryNames[1];
+    case TListKind::kAlbum: return TZqDbM::kCategoryNames[2];
+    case TListKind::kGenre: return TZqDbM::kCategoryNames[3];
+    case TListKind::kYear: return TZqDbM::kCategoryNames[4];
+    case TListKind::kDvr: return TZqDbM::kCategoryNames[5];
+    default: return TZqDbM::kCategoryNames[6];
+  }
+}
+
+// The number the application gives a list (1 SONGS ... 8 search result).
+int CategoryNumber(TListKind kind) { return static_cast<int>(kind) + 1; }
+
+QTreeWidgetItem* RootOf(QTreeWidgetItem* node) {
+  while (node != nullptr && node->parent() != nullptr) node = node->parent();
+  return node;
+}
+
+// The levels below the root (0 for a root).
+int DepthOf(const QTreeWidgetItem* node) {
+  int depth = 0;
+  for (; node->parent() != nullptr; node = node->parent()) ++depth;
+  return depth;
+}
+
+// The child positions from the root down to the node.
+std::vector<std::uint16_t> PathOf(QTreeWidgetItem* node) {
+  std::vector<std::uint16_t> path;
+  for (; node->parent() != nullptr; node = node->parent()) {
+    path.insert(path.begin(), static_cast<std::uint16_t>(node->parent()->indexOfChild(node)));
+  }
+  return path;
+}
+
+// A node can be seen while every node above it is expanded.
+bool CanBeSeen(const QTreeWidgetItem* node) {
+  for (node = node->parent(); node != nullptr; node = node->parent()) {
+    if (!node->isExpanded()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TMyColTab::UpdateSortView() {
+  for (const TCategory& category : ShownCategories()) {
+    const QString caption =
+        FromAnsi(shared_.session.Text("SVND_" + platform::text::upperAscii(CategoryName(category.kind))));
+    QTreeWidgetItem*& root = categoryRoots_[static_cast<int>(category.kind)];
+    if (root == nullptr) root = new QTreeWidgetItem(SortView, {caption});
+    root->setText(0, caption);
+  }
+  const QSignalBlocker blocker(SortView);
+  for (const TCategory& category : ShownCategories()) {
+    TZqLDB* const list = ListOf(category.kind);
+    if (list == nullptr || list->GetGroupCount() == 0) continue;
+    list->RemoveEmptySubLists();
+    std::vector<std::uint16_t> path;
+    FillChildren(*categoryRoots_[static_cast<int>(category.kind)], 0, path, *list->GetGroup(0), category.depth);
+  }
+}
+
+void TMyColTab::FillChildren(QTreeWidgetItem& node, int depth, std::vector<std::uint16_t>& path,
+                             const TIdGroup& group, int treeDepth) {
+  const int keyLevels = group.GetSubLevelCount() + 1;
+  if (depth >= keyLevels - 2) return;
+  int wanted = depth == 0 ? group.GetTopLevelCount() : group.GetChildCount(depth - 1, path);
+  if (depth + 1 == treeDepth || wanted < 0) wanted = 0;
+  while (node.childCount() > wanted) delete node.takeChild(node.childCount() - 1);
+  QList<QTreeWidgetItem*> added;
+  for (int k = node.childCount(); k < wanted; ++k) added.append(new QTreeWidgetItem());
+  node.addChildren(added);
+  path.resize(static_cast<std::size_t>(depth) + 1);
+  for (int k = 0; k < wanted; ++k) {
+    path[static_cast<std::size_t>(depth)] = static_cast<std::uint16_t>(k);
+    QTreeWidgetItem& child = *node.child(k);
+    if (CanBeSeen(&child)) child.setText(0, FromAnsi(group.GetNodeName(depth, path)));
+    if (depth + 1 < keyLevels) FillChildren(child, depth + 1, path, group, treeDepth);
+  }
+  path.resize(static_cast<std::size_t>(depth));
+}
+
+void TMyColTab::ClearSortView() {
+  SortView->clear();
+  categoryRoots_.fill(nullptr);
+  SortSongs.SetRows(0, nullptr);
+}
+
+void TMyColTab::NameChildren(QTreeWidgetItem& parent, int first, int count) {
+  const std::optional<TListKind> kind = KindOfRoot(RootOf(&parent));
+  const TIdGroup* const group = kind ? FirstGroupOf(*kind) : nullptr;
+  if (group == nullptr) return;
+  std::vector<std::uint16_t> path = PathOf(&parent);
+  const int level = static_cast<int>(path.size());
+  path.push_back(0);
+  const int last = std::min(parent.childCount(), first + count);
+  for (int k = std::max(first, 0); k < last; ++k) {
+    path.back() = static_cast<std::uint16_t>(k);
+    parent.child(k)->setText(0, FromAnsi(group->GetNodeName(level, path)));
+  }
+}
+
+void TMyColTab::RecaptionFirstLevels(std::initializer_list<TListKind> kinds) {
+  for (const TListKind kind : kinds) {
+    QTreeWidgetItem* const root = categoryRoots_[static_cast<int>(kind)];
+    if (root != nullptr && root->childCount() > 0 && CanBeSeen(root->child(0))) {
+      NameChildren(*root, 0, root->childCount());
+    }
+  }
+}
+
+QTreeWidgetItem* TMyColTab::SelectedSortNode() const {
+  QTreeWidgetItem* const node = SortView->currentItem();
+  return node != nullptr && node->isSelected() ? node : nullptr;
+}
+
+int TMyColTab::SortViewRootIdxToLddbIdx() const {
+  const std::optional<TListKind> kind = KindOfRoot(RootOf(SelectedSortNode()));
+  return kind ? CategoryNumber(*kind) : -1;
+}
+
+std::optional<TMyColTab::TSortPosition> TMyColTab::SelectedSortPosition() const {
+  QTreeWidgetItem* const node = SelectedSortNode();
+  const std::optional<TListKind> kind = KindOfRoot(RootOf(node));
+  if (!kind || ListOf(*kind) == nullptr) return std::nullopt;
+  return TSortPosition{*kind, PathOf(node)};
+}
+
+int TMyColTab::SortIdCount(const TSortPosition& position) const {
+  const TZqLDB* const list = ListOf(position.kind);
+  const TIdGroup* const group = FirstGroupOf(position.kind);
+  if (position.path.empty()) return list != nullptr ? list->GetIdCount() : 0;
+  return group != nullptr ? group->GetIdCountAt(static_cast<int>(position.path.size()) - 1, position.path) : 0;
+}
+
+int TMyColTab::SortRecordAt(const TSortPosition& position, int row) const {
+  const TZqLDB* const list = ListOf(position.kind);
+  const TIdGroup* const group = FirstGroupOf(position.kind);
+  if (position.path.empty()) return list != nullptr ? list->GetId(0, row) : -1;
+  return group != nullptr ? group->GetIdAt(static_cast<int>(position.path.size()) - 1, position.path, row) : -1;
+}
+
+void TMyColTab::RefreshSortStrings() {
+  const std::optional<TSortPosition> position = SelectedSortPosition();
+  if (!position) {
+    SortSongs.SetRows(0, nullptr);
+    return;
+  }
+  SortSongs.SetRows(SortIdCount(*position), [this, position = *position](int row) {
+    return SongRowTexts(*Device(), SortRecordAt(position, row));
+  });
+}
+
+void TMyColTab::SortViewExpanding(QTreeWidgetItem* node) {
+  if (node == nullptr) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  NameChildren(*node, 0, std::min(node->childCount(), 2 * VisibleNodeLimit));
+  QApplication::restoreOverrideCursor();
+}
+
+void TMyColTab::SortViewChange() {
+  QTreeWidgetItem* const node = SelectedSortNode();
+  if (node != nullptr && node->parent() != nullptr) {
+    const int index = node->parent()->indexOfChild(node);
+    NameChildren(*node->parent(), index >= VisibleNodeLimit ? index - VisibleNodeLimit : 0, 2 * VisibleNodeLimit);
+  }
+  RefreshSortStrings();
+  SortStrings->clearSelection();
+}
+
+void TMyColTab::SortViewClick() {
+  if (!SortViewVisited) {
+    SortViewVisited = true;
+    SortViewChange();
+  }
+  SetSortButtons(false);
+  if (LstView->topLevelItemCount() > 0 && SelectedSortNode() != nullptr &&
+      SortViewRootIdxToLddbIdx() != CategoryNumber(TListKind::kDvr)) {
+    SortAddB->setEnabled(SortStrings->selectionModel()->hasSelection() && SortSongs.rowCount() > 0);
+  }
+  SetCollectionButtons(false);
+  OnlyLstAddB();
+}
+
+void TMyColTab::SortStringsClick() {
+  const int selected = static_cast<int>(SortStrings->selectionModel()->selectedRows().size());
+  TZqGDb* const songDb = Songs() != nullptr ? Songs()->GetSongDb() : nullptr;
+  const bool songs = selected > 0 && songDb != nullptr && songDb->GetRecordCount() > 0 && SortSongs.rowCount() > 0;
+  SetSortButtons(songs);
+  SortTagB->setEnabled(songs && selected == 1);
+  if (SortViewRootIdxToLddbIdx() == CategoryNumber(TListKind::kDvr)) {
+    SortTagB->setEnabled(false);
+    SortAddB->setEnabled(false);
+  }
+  SetCollectionButtons(false);
+  OnlyLstAddB();
+}
+
+void TMyColTab::ResetButtons() {
+  SetSortButtons(false);
+  SortAddB->setEnabled(LstView->topLevelItemCount() > 0 && SelectedCollectionPosition() >= 0);
+  SetCollectionButtons(false);
+  LstAddB->setEnabled(true);
+}
+
+void TMyColTab::MyColTabSheetShow() {
+  if (shared_.session.StartupEnded()) return;
+  if (Songs() == nullptr || !Songs()->IsReady()) {
+    platform::messageBox(shared_.session.Text("DB_CRASHED"), kCaption, platform::kMbOk);
+    shared_.form.FormPageControl->setEnabled(false);
+    return;
+  }
+  ResetButtons();
+  RefreshSortStrings();
+  RefreshColStrings();
+  SortView->collapseAll();
+  LstView->collapseAll();
+  UpdateSortView();
+  const QTreeWidgetItem* const node = SelectedSortNode();
+  if (node != nullptr && node->parent() != nullptr) {
+    RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kYear, TListKind::kDvr});
+    RefreshSortStrings();
+  }
+  UpdateLstView();
+}
+
+void TMyColTab::MyColTabSheetHide() {
+  SortViewVisited = false;
+  LstViewVisited = false;
+}
+
+void TMyColTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) Guarded([this] { MyColTabSheetShow(); });
+}
+
+void TMyColTab::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) MyColTabSheetHide();
+}
+
+// Song commands.
+
+std::vector<int> TMyColTab::SelectedRows(const QTreeView& list) const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : list.selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  const std::size_t limit = Songs() != nullptr ? Songs()->GetSongLimit() : 0;
+  if (rows.size() > limit) rows.resize(limit);
+  return rows;
+}
+
+std::vector<int> TMyColTab::SelectedSortRecords() const {
+  std::vector<int> records;
+  const std::optional<TSortPosition> position = SelectedSortPosition();
+  if (!position) return records;
+  for (const int row : SelectedRows(*SortStrings)) records.push_back(SortRecordAt(*position, row));
+  return records;
+}
+
+std::vector<int> TMyColTab::SelectedCollectionRecords(int group) const {
+  std::vector<int> records;
+  const TZqLDB* const collections = ListOf(TListKind::kMyCol);
+  if (collections == nullptr) return records;
+  for (const int row : SelectedRows(*ColStrings)) records.push_back(collections->GetId(group, row));
+  return records;
+}
+
+void TMyColTab::Warn(const char* key) {
+  platform::messageBox(shared_.session.Text(key), kCaption, platform::kMbOk | platform::kMbIconWarning);
+}
+
+void TMyColTab::SortAddBForSelection() {
+  SetSortButtons(false);
+  SortAddB->setEnabled(LstView->topLevelItemCount() > 0 && SelectedSortNode() != nullptr);
+}
+
+void TMyColTab::SortAddBClick() {
+  if (PlayerGone()) return;
+  const std::vector<int> rows = SelectedRows(*SortStrings);
+  if (rows.empty() || rows.front() >= Songs()->GetSongDb()->GetRecordCount()) return;
+  const std::vector<int> records = SelectedSortRecords();
+  TListsForm dialog(&shared_.form, *this);
+  dialog.SetNoButtonVisible(false);
+  RunDialog(dialog);
+  const int position = dialog.SelectedPosition();
+  const int group = CollectionGroupIndex(Device(), position);
+  TZqLDB* const collections = ListOf(TListKind::kMyCol);
+  if (!dialog.Accepted || group < 0 || collections == nullptr) return;
+  bool full = false;
+  for (const int record : records) {
+    if (record >= 0 && collections->AddIdToGroup(group, static_cast<std::uint16_t>(record)) < 0) {
+      full = true;
+      break;
+    }
+  }
+  collections->Save();
+  LstView->setCurrentItem(LstView->topLevelItem(position));
+  RefreshColStrings();
+  if (full) Warn("MSG_SAVING_FAIL");
+}
+
+void TMyColTab::AfterSongsDeleted(bool allFilesDeleted) {
+  UpdateSortView();
+  RefreshSortStrings();
+  if (SelectedCollectionPosition() >= 0) RefreshColStrings();
+  if (!allFilesDeleted) Warn("MSG_DEL_FAIL");
+}
+
+void TMyColTab::SortDelBClick() {
+  if (PlayerGone() || SortViewRootIdxToLddbIdx() < 0) return;
+  SortAddBForSelection();
+  const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), SelectedSortRecords());
+  for (const TCategory& category : Categories()) {
+    if (TZqLDB* const list = ListOf(category.kind)) list->RemoveEmptySubLists();
+  }
+  Songs()->SaveAll();
+  SortAddB->setEnabled(false);
+  AfterSongsDeleted(allFilesDeleted);
+}
+
+void TMyColTab::ColRemoveBClick() {
+  const int group = SelectedGroupIndex();
+  if (PlayerGone() || group < 0) return;
+  SetCollectionButtons(false);
+  std::vector<int> records = SelectedCollectionRecords(group);
+  if (ColRemoveCheckBox->isChecked()) {
+    const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), records);
+    Songs()->SaveAll();
+    if (SelectedSortNode() != nullptr && SelectedSortNode()->parent() != nullptr) {
+      RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
+    }
+    AfterSongsDeleted(allFilesDeleted);
+  } else {
+    TZqLDB& collections = *ListOf(TListKind::kMyCol);
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+      if (*record >= 0) collections.RemoveIdFromGroup(group, static_cast<std::uint16_t>(*record));
+    }
+    collections.Save();
+  }
+  RefreshColStrings();
 }

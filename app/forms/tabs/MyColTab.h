@@ -2,10 +2,24 @@
 // The My Collections tab (MyColTabSheet): the sorting box - categories in
 // SortView beside their songs in SortStrings - above the user's collections
 // in LstView beside their songs in ColStrings, each pane with its buttons.
-// The song lists are views over models the tab owns. Its views and
-// commands are built on this frame; today it shows the widgets and the
-// columns.
+//
+// The song lists are virtual: views over models the tab owns, whose rows are
+// read from the song database only when shown. SortView's root nodes are
+// the categories; their children are rebuilt from the list databases' group
+// trees and named only when they can be seen. LstView has one root node per
+// shown collection (Collections.h maps a position to its MYCOL.LDD group).
+//
+// Every command starts with the player-gone check and saves what it changed
+// before it returns. Handlers are public and named after the component.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
@@ -14,8 +28,13 @@
 
 #include "app/core/SongListModel.h"
 #include "app/forms/MainShared.h"
+#include "player/db/GrpMethod.h"
 
 class TMsgStringList;
+class TIdGroup;
+class TZqDbM;
+class TZqDev;
+class TZqLDB;
 
 class TMyColTab : public QWidget {
   Q_OBJECT
@@ -26,6 +45,64 @@ class TMyColTab : public QWidget {
   // The columns of both song lists from the table ("SS_..." and "CS_..."),
   // the year column only for a player that keeps the year.
   void SetColumns(const TMsgStringList& table, bool yearField);
+  // Start-up found the databases ready: the limits from the player's song
+  // limit, and the collection tree.
+  void StartUpViews();
+
+  // Showing and leaving the tab (the page's show and hide events).
+  void MyColTabSheetShow();
+  void MyColTabSheetHide();
+  // The button states when the main window is shown or activated.
+  void ResetButtons();
+
+  // The category tree: the roots once, their children rebuilt to the list
+  // databases' group trees (named only where they can be seen).
+  void UpdateSortView();
+  // Empties the category tree (a language switch); the next show rebuilds it.
+  void ClearSortView();
+  // The category number (1 SONGS ... 8 search result) of the selected
+  // node's root; -1 without a selection.
+  int SortViewRootIdxToLddbIdx() const;
+  // Lists the songs of the selected category node.
+  void RefreshSortStrings();
+
+  // Category handlers.
+  void SortViewExpanding(QTreeWidgetItem* node);
+  void SortViewChange();
+  void SortViewClick();
+  void SortStringsClick();
+
+  // The collection tree: one root node per shown collection, named from
+  // MyCol.lst up to CollectionLimit. Adds nodes only while the tree is empty.
+  void UpdateLstView();
+  // The one way a collection is made (the new-collection button, the lists
+  // dialog's "New", a dropped play list): MyCol.lst, MYCOL.LDD, both saved,
+  // and a root node at the end of LstView. The new group's index; -1 when
+  // the player's collection files are full, after the warning
+  // "MSG_SAVING_FAIL" (nothing was added then).
+  int AddCollection(const std::string& name);
+  // The position of the selected collection node; -1 without one.
+  int SelectedCollectionPosition() const;
+
+  // Collection handlers.
+  void LstViewClick();
+  void LstViewChange();
+  // May the caption at the position be edited? Only a user collection's.
+  bool LstViewEditing(int position);
+  // The edit of the caption at the position ended with the text.
+  void LstViewEdited(int position, const QString& text);
+  void LstAddBClick();
+  void LstDelBClick();
+  void LstRenameBClick();
+  void ColStringsClick();
+
+  // Lists the songs of the selected collection.
+  void RefreshColStrings();
+
+  // Song commands.
+  void SortAddBClick();
+  void SortDelBClick();
+  void ColRemoveBClick();
 
   QLabel* SortLabel;
   QTreeWidget* SortView;
@@ -50,10 +127,87 @@ class TMyColTab : public QWidget {
   TSongListModel SortSongs;
   TSongListModel CollectionSongs;
 
+  // How many child nodes get names at a time, and how many collections get
+  // names in LstView: the player's song limit.
+  int VisibleNodeLimit = 5000;
+  int CollectionLimit = 5000;
+  bool SortViewVisited = false;
+  bool LstViewVisited = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   QWidget* BuildSortingBox();
   QWidget* BuildCollections();
   QTreeView* SongList(QWidget* parent, const char* name, const QString& accessibleName, TSongListModel& model);
+  void ConnectHandlers();
+
+  // One category of the sorting box: its list and how deep its tree goes
+  // (levels of nodes, root included).
+  struct TCategory {
+    TListKind kind;
+    int depth;
+  };
+  static const std::vector<TCategory>& Categories();
+  // A node of the category tree: its category's list and the child
+  // positions from the root.
+  struct TSortPosition {
+    TListKind kind;
+    std::vector<std::uint16_t> path;
+  };
+  std::optional<TSortPosition> SelectedSortPosition() const;
+  // The ids below the node: all of the list's at a root.
+  int SortIdCount(const TSortPosition& position) const;
+  // The record of a row of the node's songs; -1 for none.
+  int SortRecordAt(const TSortPosition& position, int row) const;
+  // The categories this player shows (Year only with the year field).
+  std::vector<TCategory> ShownCategories() const;
+  TZqLDB* ListOf(TListKind kind) const;
+  const TIdGroup* FirstGroupOf(TListKind kind) const;
+  // The list kind of a category root, or nothing for another node.
+  std::optional<TListKind> KindOfRoot(const QTreeWidgetItem* root) const;
+  void FillChildren(QTreeWidgetItem& node, int depth, std::vector<std::uint16_t>& path, const TIdGroup& group,
+                    int treeDepth);
+  // Names the children first to first + count - 1 of a node below or at a root.
+  void NameChildren(QTreeWidgetItem& parent, int first, int count);
+  // Names the first-level nodes of the kinds' roots whose first child can be seen.
+  void RecaptionFirstLevels(std::initializer_list<TListKind> kinds);
+  QTreeWidgetItem* SelectedSortNode() const;
+
+  TZqDev* Device() const;
+  TZqDbM* Songs() const;
+  // The player-gone check every command starts with: True when the player
+  // is gone (the user was told, the workers stopped, the window closes).
+  bool PlayerGone();
+  // Runs a dialog with the language applied to it and its table.
+  template <class Dialog>
+  int RunDialog(Dialog& dialog);
+
+  QTreeWidgetItem* AddCollectionNode(const std::string& caption);
+  void SetSortButtons(bool enabled);
+  void SetCollectionButtons(bool enabled);
+  void SetListButtons(bool enabled);
+  // List buttons off, "Add" on.
+  void OnlyLstAddB();
+  void ListButtonsForSelection();
+  // The group index of the selected collection, -1 without one.
+  int SelectedGroupIndex() const;
+  // The selected rows of a song list in ascending order, at most the song limit of them.
+  std::vector<int> SelectedRows(const QTreeView& list) const;
+  // The records of the selected rows of SortStrings, and of ColStrings in the group.
+  std::vector<int> SelectedSortRecords() const;
+  std::vector<int> SelectedCollectionRecords(int group) const;
+  // "Add To Collection" on when there are collections and a category node is selected.
+  void SortAddBForSelection();
+  // After songs were deleted: the category tree, the lists and the buttons
+  // again, and the one warning when a song file stayed.
+  void AfterSongsDeleted(bool allFilesDeleted);
+  void Warn(const char* key);
 
   TMainShared shared_;
+  QIcon collectionIcon_;
+  // The category roots, remembered by list kind (static_cast<int>(kind)).
+  std::array<QTreeWidgetItem*, 8> categoryRoots_{};
 };
