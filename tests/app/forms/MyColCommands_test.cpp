@@ -1,0 +1,232 @@
+// The song commands of the My Collections tab on a simulated player with
+// four tracks: Add To Collection, Remove (with and without deleting the
+// songs) and Delete, read back from the player's files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "app/core/AnsiText.h"
+#include "app/core/Collections.h"
+#include "app/forms/dialogs/ListsForm.h"
+#include "platform/FileSystem.h"
+#include "tests/app/support/AppMachine.h"
+#include "tests/app/support/PlayerReadBack.h"
+#include "tests/support/OutsideTools.h"
+#include "tests/support/PlayerInUse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::AppMachine;
+using apptest::MainWindowRun;
+using apptest::PlayerReadBack;
+using Texts = std::vector<std::string>;
+
+const Texts kTitles = {"Alpha", "Bravo", "Charlie", "Delta"};
+
+void SelectRows(QTreeView& view, std::initializer_list<int> rows) {
+  view.clearSelection();
+  for (const int row : rows) {
+    view.selectionModel()->select(view.model()->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+std::string SongHost(AppMachine& app, const std::string& title) {
+  return app.machine().hostPath('F', "MYMUSIC\\ZQ\\" + title + " song.mp3");
+}
+
+// The bytes of every database file of the player.
+std::map<std::string, std::string> Databases(AppMachine& app) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(app.machine().hostPath('F', "MYMUSIC\\DB"))) {
+    files[entry.path().filename().string()] = sim::ReadHostFile(entry.path());
+  }
+  return files;
+}
+
+class MyColCommands : public testing::Test {
+ protected:
+  // Four songs, Alpha to Delta, and the user collection "Road trip" (group 2).
+  void MakePlayer(std::uint16_t songLimit = 0) {
+    sim::ProfileOptions profile;
+    profile.songLimit = songLimit;
+    app_.machine().addPlayer('F', profile);
+    for (const std::string& title : kTitles) {
+      app_.machine().addTrack('F', "MYMUSIC\\ZQ", title + " song.mp3", sim::TrackTags{sim::Titled(title)});
+    }
+    sim::MakePlayerInUse('F');
+    TZqdev_manager devices;
+    TZqDbM& songs = *devices.GetDevice(0)->GetDbM();
+    ASSERT_TRUE(songs.IsReady());
+    ASSERT_EQ(AddCollection(songs, "Road trip"), 2);
+  }
+  // Starts the window on the tab, the Songs root and the collection selected.
+  TMyColTab& Start() {
+    EXPECT_EQ(run_.Start(), TStartupState::Running);
+    TMyColTab& tab = *run_.form->MyColTabSheet;
+    tab.MyColTabSheetShow();
+    tab.SortView->setCurrentItem(tab.SortView->topLevelItem(0));
+    tab.LstView->setCurrentItem(tab.LstView->topLevelItem(2));
+    return tab;
+  }
+  // The lists dialog answered: the collection at the position chosen by "Ok".
+  void ChooseCollection(int position) {
+    run_.prompts.onDialog = [position](QDialog& dialog) {
+      auto& lists = dynamic_cast<TListsForm&>(dialog);
+      lists.LstView->setCurrentItem(lists.LstView->topLevelItem(position));
+      lists.OkBClick();
+      return lists.result();
+    };
+  }
+  // Adds the Songs rows to the collection "Road trip".
+  void AddToCollection(TMyColTab& tab, std::initializer_list<int> rows) {
+    SelectRows(*tab.SortStrings, rows);
+    ChooseCollection(2);
+    tab.SortAddBClick();
+  }
+
+  AppMachine app_;
+  MainWindowRun run_;
+};
+
+TEST_F(MyColCommands, AddToCollectionFilesTheSongsEvenTwice) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  TMyColTab& tab = Start();
+  AddToCollection(tab, {1, 3});
+  AddToCollection(tab, {1});
+  EXPECT_EQ(tab.CollectionSongs.rowCount(), 3);
+  EXPECT_EQ(run_.prompts.asked, (Texts{"ListsForm", "ListsForm"}));
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+  ASSERT_TRUE(run_.Close());
+  PlayerReadBack player;
+  EXPECT_EQ(player.Titles(TListKind::kMyCol, 2), (Texts{"Bravo", "Delta", "Bravo"}));
+}
+
+TEST_F(MyColCommands, AddToCollectionStopsWhereTheCollectionsAreFull) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer(4);  // at most four ids in MYCOL.LDD
+  TMyColTab& tab = Start();
+  AddToCollection(tab, {0, 1, 2});
+  AddToCollection(tab, {3, 0, 1});
+  EXPECT_EQ(run_.boxes.Texts(), Texts{"Saving fail!!!"});
+  ASSERT_TRUE(run_.Close());
+  PlayerReadBack player;
+  // Rows are taken in ascending order.
+  EXPECT_EQ(player.Titles(TListKind::kMyCol, 2), (Texts{"Alpha", "Bravo", "Charlie", "Alpha"}));
+}
+
+TEST_F(MyColCommands, RemoveLeavesTheSongsElsewhereUnlessAskedToDeleteThem) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  TMyColTab& tab = Start();
+  AddToCollection(tab, {0, 1, 2});
+  AddToCollection(tab, {0});
+  // Collection rows: Alpha, Bravo, Charlie, Alpha.
+  SelectRows(*tab.ColStrings, {0, 3});
+  tab.ColRemoveBClick();
+  EXPECT_EQ(tab.CollectionSongs.rowCount(), 2);
+  SelectRows(*tab.ColStrings, {1});
+  tab.ColRemoveCheckBox->setChecked(true);
+  tab.ColRemoveBClick();
+  EXPECT_EQ(tab.CollectionSongs.rowCount(), 1);
+  EXPECT_EQ(tab.SortSongs.rowCount(), 3);
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+  ASSERT_TRUE(run_.Close());
+
+  PlayerReadBack player;
+  ASSERT_TRUE(player.Ready());
+  EXPECT_EQ(player.AllTitles(), (Texts{"Alpha", "Bravo", "Delta"}));
+  EXPECT_EQ(player.Titles(TListKind::kMyCol, 2), Texts{"Bravo"});
+  EXPECT_EQ(player.Titles(TListKind::kSongs), (Texts{"Alpha", "Bravo", "Delta"}));
+  EXPECT_TRUE(fs::exists(SongHost(app_, "Alpha")));
+  EXPECT_FALSE(fs::exists(SongHost(app_, "Charlie")));
+}
+
+TEST_F(MyColCommands, DeleteTakesTheRowsFromTheHighestRecordDown) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  TMyColTab& tab = Start();
+  AddToCollection(tab, {0, 3});
+  SelectRows(*tab.SortStrings, {0, 2, 3});
+  tab.SortDelBClick();
+  EXPECT_EQ(tab.SortSongs.rowCount(), 1);
+  EXPECT_EQ(tab.CollectionSongs.rowCount(), 0);
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+  ASSERT_TRUE(run_.Close());
+
+  PlayerReadBack player;
+  ASSERT_TRUE(player.Ready());
+  EXPECT_EQ(player.AllTitles(), Texts{"Bravo"});
+  for (const TListKind kind : {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre}) {
+    EXPECT_EQ(player.Titles(kind), Texts{"Bravo"});
+  }
+  for (const std::string& title : kTitles) EXPECT_EQ(fs::exists(SongHost(app_, title)), title == "Bravo");
+}
+
+TEST_F(MyColCommands, DeleteNeverReachesOutsideTheMusicOrIntoTheDatabases) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  // Records 0 and 1 lead to the player's profile and to a file at the root;
+  // record 2's file cannot be deleted.
+  app_.machine().addTrack('F', "", "KEEP.MP3");
+  {
+    TZqdev_manager devices;
+    ASSERT_TRUE(devices.GetDevice(0)->GetDbM()->IsReady());
+    TZqGDb& songDb = *devices.GetDevice(0)->GetDbM()->GetSongDb();
+    ASSERT_TRUE(songDb.SetField(kGdbFolder, 0, "\\DB\\"));
+    ASSERT_TRUE(songDb.SetField(kGdbFileName, 0, "IDENTI~1.PRF"));
+    ASSERT_TRUE(songDb.SetField(kGdbFolder, 1, "\\ZQ\\..\\..\\"));
+    ASSERT_TRUE(songDb.SetField(kGdbFileName, 1, "KEEP.MP3"));
+    ASSERT_TRUE(songDb.Save());
+    ASSERT_TRUE(platform::setFileAttributes("F:\\MYMUSIC\\" + songDb.GetRelativePath(2), platform::kAttrReadOnly));
+  }
+  TMyColTab& tab = Start();
+  SelectRows(*tab.SortStrings, {0, 1, 2, 3});
+  tab.SortDelBClick();
+  EXPECT_EQ(run_.boxes.Texts(), Texts{"Deleting fail!!"});
+  ASSERT_TRUE(run_.Close());
+
+  PlayerReadBack player;
+  EXPECT_TRUE(player.AllTitles().empty());
+  EXPECT_TRUE(fs::exists(app_.machine().hostPath('F', "MYMUSIC\\DB\\IDENTI~1.PRF")));
+  EXPECT_TRUE(fs::exists(app_.machine().hostPath('F', "KEEP.MP3")));
+  EXPECT_TRUE(fs::exists(SongHost(app_, "Charlie")));
+  EXPECT_FALSE(fs::exists(SongHost(app_, "Delta")));
+}
+
+TEST_F(MyColCommands, OnAGonePlayerNothingIsWritten) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  using Command = void (*)(TMyColTab&);
+  const Command commands[] = {
+      [](TMyColTab& tab) { tab.SortAddBClick(); },
+      [](TMyColTab& tab) { tab.SortDelBClick(); },
+      [](TMyColTab& tab) { tab.ColRemoveBClick(); },
+  };
+  for (const Command command : commands) {
+    const auto before = Databases(app_);
+    {
+      MainWindowRun run;
+      ASSERT_EQ(run.Start(), TStartupState::Running);
+      TMyColTab& tab = *run.form->MyColTabSheet;
+      tab.MyColTabSheetShow();
+      tab.SortView->setCurrentItem(tab.SortView->topLevelItem(0));
+      tab.LstView->setCurrentItem(tab.LstView->topLevelItem(2));
+      SelectRows(*tab.SortStrings, {0});
+      tab.ColRemoveCheckBox->setChecked(true);
+      run.form->show();
+      app_.machine().unplug('F');
+      command(tab);
+      EXPECT_EQ(run.boxes.Texts(), Texts{"Vudi Dor is offline,Goodbye!!"});
+      EXPECT_TRUE(run.prompts.asked.empty());
+      EXPECT_FALSE(run.form->isVisible());
+      app_.machine().plugIn('F');
+    }
+    EXPECT_EQ(Databases(app_), before);
+  }
+}
+
+}  // namespace
