@@ -406,13 +406,6 @@ QTreeWidgetItem* RootOf(QTreeWidgetItem* node) {
   return node;
 }
 
-// The levels below the root (0 for a root).
-int DepthOf(const QTreeWidgetItem* node) {
-  int depth = 0;
-  for (; node->parent() != nullptr; node = node->parent()) ++depth;
-  return depth;
-}
-
 // The child positions from the root down to the node.
 std::vector<std::uint16_t> PathOf(QTreeWidgetItem* node) {
   std::vector<std::uint16_t> path;
