@@ -42,10 +42,17 @@ std::vector<std::string> ColumnCaptions(const TMsgStringList& table, const std::
   return captions;
 }
 
-// Each column as wide as its caption, so a long list is never measured.
-void FitColumnsToCaptions(QTreeView& view) {
+// Each column as wide as its caption or a typical text of it (a title of
+// about 24 characters, artist, album and genre of 14, the year of 4), so a
+// long list is never measured; the file name takes the rest.
+void FitColumns(QTreeView& view, bool yearField) {
+  std::vector<int> typicalCharacters = {24, 14, 14, 14};
+  if (yearField) typicalCharacters.push_back(4);
   QHeaderView* const header = view.header();
-  for (int i = 0; i < header->count(); ++i) header->resizeSection(i, header->sectionSizeHint(i) + 24);
+  const int character = view.fontMetrics().averageCharWidth();
+  for (int i = 0; i < header->count() && i < static_cast<int>(typicalCharacters.size()); ++i) {
+    header->resizeSection(i, std::max(header->sectionSizeHint(i), typicalCharacters[i] * character) + 24);
+  }
 }
 
 // A pane of the tab: its label above the tree beside the song list, its
@@ -143,8 +150,8 @@ QWidget* TMyColTab::BuildCollections() {
 void TMyColTab::SetColumns(const TMsgStringList& table, bool yearField) {
   SortSongs.SetColumns(ColumnCaptions(table, "SS_", yearField));
   CollectionSongs.SetColumns(ColumnCaptions(table, "CS_", yearField));
-  FitColumnsToCaptions(*SortStrings);
-  FitColumnsToCaptions(*ColStrings);
+  FitColumns(*SortStrings, yearField);
+  FitColumns(*ColStrings, yearField);
 }
 
 void TMyColTab::ConnectHandlers() {
@@ -583,7 +590,7 @@ void TMyColTab::ResetButtons() {
   SetSortButtons(false);
   SortAddB->setEnabled(LstView->topLevelItemCount() > 0 && SelectedCollectionPosition() >= 0);
   SetCollectionButtons(false);
-  LstAddB->setEnabled(true);
+  OnlyLstAddB();
 }
 
 void TMyColTab::MyColTabSheetShow() {

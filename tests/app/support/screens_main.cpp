@@ -47,6 +47,24 @@ int PictureBox(const std::string& text, const std::string& caption, unsigned) {
   return platform::kIdOk;
 }
 
+// The My Collections tab with an artist's songs and a collection chosen,
+// and its dialogs (pictured by the prompts).
+void PictureCollections(TMeridaneForm& form) {
+  TMyColTab& tab = *form.MyColTabSheet;
+  form.FormPageControl->setCurrentWidget(&tab);
+  if (tab.LstView->topLevelItemCount() > 0) tab.LstView->setCurrentItem(tab.LstView->topLevelItem(0));
+  if (tab.SortView->topLevelItemCount() > 1 && tab.SortView->topLevelItem(1)->childCount() > 0) {
+    tab.SortView->topLevelItem(1)->setExpanded(true);
+    tab.SortView->setCurrentItem(tab.SortView->topLevelItem(1)->child(0));
+    tab.SortViewClick();
+    tab.SortStrings->selectAll();
+    tab.SortStringsClick();
+  }
+  Save(form, "main-MyColTabSheet-chosen");
+  tab.LstAddBClick();
+  tab.SortAddBClick();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +91,7 @@ int main(int argc, char** argv) {
     form.FormPageControl->setCurrentIndex(i);
     Save(form, "main-" + form.FormPageControl->widget(i)->objectName());
   }
+  PictureCollections(form);
   form.Sub1AboutClick();
   form.FormKeyDown(Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
   platform::messageBox(session.Text("DEV_NOT_FOUND"), "Lumivox", platform::kMbOk | platform::kMbIconInformation);
