@@ -16,6 +16,8 @@
 #include "app/core/SongFiles.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
+#include "app/core/SongTagEdit.h"
+#include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/dialogs/LstNameForm.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
@@ -155,6 +157,12 @@ void TMyColTab::SetColumns(const TMsgStringList& table, bool yearField) {
 }
 
 void TMyColTab::ConnectHandlers() {
+  ConnectGuarded(SortAddB, &QPushButton::clicked, this, [this] { SortAddBClick(); });
+  ConnectGuarded(SortTagB, &QPushButton::clicked, this, [this] { SortTagBClick(); });
+  ConnectGuarded(SortDelB, &QPushButton::clicked, this, [this] { SortDelBClick(); });
+  ConnectGuarded(SortSearchB, &QPushButton::clicked, this, [this] { SortSearchBClick(); });
+  ConnectGuarded(ColRemoveB, &QPushButton::clicked, this, [this] { ColRemoveBClick(); });
+  ConnectGuarded(ColTagB, &QPushButton::clicked, this, [this] { ColTagBClick(); });
   ConnectGuarded(SortView, &QTreeWidget::itemClicked, this, [this] { SortViewClick(); });
   ConnectGuarded(SortView, &QTreeWidget::currentItemChanged, this, [this] { SortViewChange(); });
   connect(SortView, &QTreeWidget::itemExpanded, this,
@@ -729,4 +737,76 @@ void TMyColTab::ColRemoveBClick() {
     collections.Save();
   }
   RefreshColStrings();
+}
+
+void TMyColTab::RefileRecord(int record) {
+  for (const TListKind kind : {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre,
+                               TListKind::kYear, TListKind::kDvr}) {
+    TZqLDB* const list = ListOf(kind);
+    if (list == nullptr || list->RemoveIdFromAll(static_cast<std::uint16_t>(record)) == -1) continue;
+    list->RemoveEmptySubLists();
+    list->AddIdToGroup(0, static_cast<std::uint16_t>(record));
+    list->Save();
+  }
+}
+
+bool TMyColTab::EditTags(int record, bool collectionCommand) {
+  const TId3Info shown = SongTagInfo(*Device(), record);
+  TId3Info edited = shown;
+  bool accepted = false;
+  TId3Form dialog(&shared_.form, edited, Device()->HasFlag(kProfileYearField), true, &accepted);
+  RunDialog(dialog);
+  if (!accepted) return false;
+  WriteSongTags(*Device(), record, shown, edited,
+                collectionCommand ? TTagCommand::kCollection : TTagCommand::kSortingBox,
+                shared_.session.TagReaders());
+  RefileRecord(record);
+  return true;
+}
+
+void TMyColTab::SortTagBClick() {
+  const std::optional<TSortPosition> position = SelectedSortPosition();
+  if (PlayerGone() || !position) return;
+  const std::vector<int> rows = SelectedRows(*SortStrings);
+  const int record = rows.empty() ? -1 : SortRecordAt(*position, rows.front());
+  if (record < 0) return;
+  SortAddBForSelection();
+  if (!EditTags(record, false)) return;
+  UpdateSortView();
+  RefreshSortStrings();
+  if (SelectedCollectionPosition() >= 0) RefreshColStrings();
+  SortAddBForSelection();
+}
+
+void TMyColTab::ColTagBClick() {
+  const int group = SelectedGroupIndex();
+  if (PlayerGone() || group < 0) return;
+  const std::vector<int> records = SelectedCollectionRecords(group);
+  if (records.empty() || records.front() < 0 || !EditTags(records.front(), true)) return;
+  UpdateSortView();
+  const QTreeWidgetItem* const node = SelectedSortNode();
+  if (node != nullptr && node->parent() != nullptr) {
+    RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
+  }
+  RefreshColStrings();
+  if (node != nullptr) RefreshSortStrings();
+}
+
+void TMyColTab::SortSearchBClick() {
+  if (PlayerGone()) return;
+  SortAddBForSelection();
+  TId3Info criteria;
+  bool accepted = false;
+  TId3Form dialog(&shared_.form, criteria, false, false, &accepted);
+  RunDialog(dialog);
+  TZqLDB* const results = ListOf(TListKind::kSearchResult);
+  if (!accepted || results == nullptr) return;
+  const std::vector<int> found = Songs()->GetSongDb()->Search(criteria, Songs()->GetSongLimit());
+  results->Clear();
+  if (results->GetGroupCount() == 0) results->AddGroup(TZqDbM::kCategoryNames[6]);
+  for (const int record : found) results->GetGroup(0)->AddId(static_cast<std::uint16_t>(record));
+  if (categoryRoots_[static_cast<int>(TListKind::kSearchResult)] == nullptr) UpdateSortView();
+  SortView->setCurrentItem(categoryRoots_[static_cast<int>(TListKind::kSearchResult)]);
+  RefreshSortStrings();
+  SetSortButtons(SortStrings->selectionModel()->hasSelection());
 }

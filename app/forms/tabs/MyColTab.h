@@ -101,6 +101,9 @@ class TMyColTab : public QWidget {
 
   // Song commands.
   void SortAddBClick();
+  void SortTagBClick();
+  void ColTagBClick();
+  void SortSearchBClick();
   void SortDelBClick();
   void ColRemoveBClick();
 
@@ -205,6 +208,11 @@ class TMyColTab : public QWidget {
   // again, and the one warning when a song file stayed.
   void AfterSongsDeleted(bool allFilesDeleted);
   void Warn(const char* key);
+  // Shows the record's tags in the tag editor and, after "Ok", writes them
+  // into its file and record and files the record again in the lists (not
+  // in the collections). False when the user cancelled.
+  bool EditTags(int record, bool collectionCommand);
+  void RefileRecord(int record);
 
   TMainShared shared_;
   QIcon collectionIcon_;

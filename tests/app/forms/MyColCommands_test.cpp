@@ -8,10 +8,12 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/Collections.h"
+#include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "platform/FileSystem.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/PlayerReadBack.h"
+#include "tests/player/tags/TagOracle.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -87,9 +89,100 @@ class MyColCommands : public testing::Test {
     tab.SortAddBClick();
   }
 
+  // The tag editor answered: the box set to the text, "Ok".
+  void AnswerTags(QLineEdit* TId3Form::*box, const std::string& text) {
+    run_.prompts.onDialog = [box, text](QDialog& dialog) {
+      auto& tags = dynamic_cast<TId3Form&>(dialog);
+      (tags.*box)->setText(FromAnsi(text));
+      tags.OkBClick();
+      return tags.result();
+    };
+  }
+
   AppMachine app_;
   MainWindowRun run_;
 };
+
+// The titles below the top-level node of a list's group 0 that is named so.
+Texts TitlesUnder(PlayerReadBack& player, TListKind kind, const std::string& name) {
+  const TIdGroup& group = *player.Songs().GetList(kind)->GetGroup(0);
+  for (int k = 0; k < group.GetTopLevelCount(); ++k) {
+    const std::vector<std::uint16_t> path = {static_cast<std::uint16_t>(k)};
+    if (group.GetNodeName(0, path) != name) continue;
+    Texts titles;
+    for (int i = 0; i < group.GetIdCountAt(0, path); ++i) {
+      titles.emplace_back(player.Songs().GetSongDb()->FieldText(kGdbTitle, group.GetIdAt(0, path, i)));
+    }
+    return titles;
+  }
+  return {};
+}
+
+TEST_F(MyColCommands, TagOfASortingBoxSongFilesItUnderItsNewArtist) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  TMyColTab& tab = Start();
+  SelectRows(*tab.SortStrings, {1});
+  AnswerTags(&TId3Form::ArtistEdit, "Zed");
+  tab.SortTagBClick();
+  QTreeWidgetItem* const artists = tab.SortView->topLevelItem(1);
+  artists->setExpanded(true);
+  EXPECT_EQ(artists->child(artists->childCount() - 1)->text(0).toStdString(), "Zed");
+  EXPECT_EQ(run_.prompts.asked, Texts{"Id3Form"});
+  ASSERT_TRUE(run_.Close());
+
+  PlayerReadBack player;
+  ASSERT_TRUE(player.Ready());
+  EXPECT_EQ(TitlesUnder(player, TListKind::kArtist, "Zed"), Texts{"Bravo"});
+  EXPECT_EQ(player.Titles(TListKind::kSongs), kTitles);
+  const auto tags = tagtest::ReadWithMutagen(SongHost(app_, "Bravo"));
+  EXPECT_EQ(tags.at("TPE1"), "Zed");
+  EXPECT_EQ(tags.at("TIT2"), "Bravo");
+}
+
+TEST_F(MyColCommands, TagOfACollectionSongGivesEmptyValuesTheirDefaults) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  TMyColTab& tab = Start();
+  AddToCollection(tab, {2});
+  SelectRows(*tab.ColStrings, {0});
+  AnswerTags(&TId3Form::AlbumEdit, "");
+  run_.prompts.onDialog = [inner = run_.prompts.onDialog](QDialog& dialog) {
+    auto& tags = dynamic_cast<TId3Form&>(dialog);
+    tags.ArtistEdit->setText("");
+    return inner(dialog);
+  };
+  tab.ColTagBClick();
+  ASSERT_TRUE(run_.Close());
+
+  PlayerReadBack player;
+  const int record = player.Ids(TListKind::kMyCol, 2).at(0);
+  EXPECT_EQ(player.Songs().GetSongDb()->FieldText(kGdbArtist, record), "Unknown artist");
+  EXPECT_EQ(player.Songs().GetSongDb()->FieldText(kGdbAlbum, record), "Unknown album");
+  EXPECT_EQ(tagtest::ReadWithMutagen(SongHost(app_, "Charlie")).at("TPE1"), "Unknown artist");
+}
+
+TEST_F(MyColCommands, SearchingAgainReplacesTheResult) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  TMyColTab& tab = Start();
+  const auto titles = [&tab] {
+    Texts shown;
+    for (int row = 0; row < tab.SortSongs.rowCount(); ++row) {
+      shown.push_back(ToAnsi(tab.SortSongs.index(row, 0).data().toString()));
+    }
+    return shown;
+  };
+  AnswerTags(&TId3Form::TitleEdit, "?r*");
+  tab.SortSearchBClick();
+  EXPECT_EQ(tab.SortViewRootIdxToLddbIdx(), 8);
+  EXPECT_EQ(titles(), Texts{"Bravo"});
+  AnswerTags(&TId3Form::TitleEdit, "*l*");
+  tab.SortSearchBClick();
+  EXPECT_EQ(titles(), (Texts{"Alpha", "Charlie", "Delta"}));
+  EXPECT_FALSE(tab.SortTagB->isEnabled());
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+}
 
 TEST_F(MyColCommands, AddToCollectionFilesTheSongsEvenTwice) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
@@ -205,6 +298,9 @@ TEST_F(MyColCommands, OnAGonePlayerNothingIsWritten) {
       [](TMyColTab& tab) { tab.SortAddBClick(); },
       [](TMyColTab& tab) { tab.SortDelBClick(); },
       [](TMyColTab& tab) { tab.ColRemoveBClick(); },
+      [](TMyColTab& tab) { tab.SortTagBClick(); },
+      [](TMyColTab& tab) { tab.ColTagBClick(); },
+      [](TMyColTab& tab) { tab.SortSearchBClick(); },
   };
   for (const Command command : commands) {
     const auto before = Databases(app_);
