@@ -20,6 +20,7 @@
 #include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/dialogs/LstNameForm.h"
+#include "app/forms/tabs/CategoryTree.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/CodePage.h"
@@ -83,8 +84,11 @@ TMyColTab::TMyColTab(const TMainShared& shared, QWidget* parent) : QWidget(paren
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
   collectionIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+  categories_ = std::make_unique<TCategoryTree>(*SortView, shared_.session);
   ConnectHandlers();
 }
+
+TMyColTab::~TMyColTab() = default;
 
 QTreeView* TMyColTab::SongList(QWidget* parent, const char* name, const QString& accessibleName,
                                TSongListModel& model) {
@@ -183,6 +187,8 @@ void TMyColTab::ConnectHandlers() {
 TZqDev* TMyColTab::Device() const { return shared_.session.Device(); }
 
 TZqDbM* TMyColTab::Songs() const { return Device() != nullptr ? Device()->GetDbM() : nullptr; }
+
+TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? Songs()->GetList(kind) : nullptr; }
 
 bool TMyColTab::PlayerGone() {
   if (Device() != nullptr && Device()->IsConnected()) return false;
@@ -285,28 +291,26 @@ void TMyColTab::LstViewChange() {
   ListButtonsForSelection();
 }
 
+int TMyColTab::CollectionIdCount(int group) const {
+  const TZqLDB* const collections = ListOf(TListKind::kMyCol);
+  const TIdGroup* const ids = collections != nullptr ? collections->GetGroup(group) : nullptr;
+  return ids != nullptr ? ids->GetIdCount() : 0;
+}
+
 void TMyColTab::RefreshColStrings() {
   ColStrings->clearSelection();
   const int group = SelectedGroupIndex();
-  TZqLDB* const collections = Songs() != nullptr ? Songs()->GetList(TListKind::kMyCol) : nullptr;
-  const TIdGroup* const ids = collections != nullptr ? collections->GetGroup(group) : nullptr;
-  if (ids == nullptr || ids->GetIdCount() <= 0) {
-    CollectionSongs.SetRows(0, nullptr);
-    return;
-  }
-  CollectionSongs.SetRows(ids->GetIdCount(), [this, group](int row) {
-    TZqLDB* const list = Songs() != nullptr ? Songs()->GetList(TListKind::kMyCol) : nullptr;
-    return list != nullptr ? SongRowTexts(*Device(), list->GetId(group, row)) : std::vector<std::string>();
+  CollectionSongs.SetRows(CollectionIdCount(group), [this, group](int row) {
+    const TZqLDB* const collections = ListOf(TListKind::kMyCol);
+    return collections != nullptr ? SongRowTexts(*Device(), collections->GetId(group, row))
+                                  : std::vector<std::string>();
   });
 }
 
 void TMyColTab::ColStringsClick() {
   SetSortButtons(false);
-  const int group = SelectedGroupIndex();
-  TZqLDB* const collections = Songs() != nullptr ? Songs()->GetList(TListKind::kMyCol) : nullptr;
-  const TIdGroup* const ids = collections != nullptr ? collections->GetGroup(group) : nullptr;
   const int selected = static_cast<int>(ColStrings->selectionModel()->selectedRows().size());
-  SetCollectionButtons(ids != nullptr && ids->GetIdCount() > 0 && selected > 0);
+  SetCollectionButtons(CollectionIdCount(SelectedGroupIndex()) > 0 && selected > 0);
   ColTagB->setEnabled(ColTagB->isEnabled() && selected == 1);
   OnlyLstAddB();
 }
@@ -367,192 +371,32 @@ void TMyColTab::LstRenameBClick() {
 
 // Categories.
 
-const std::vector<TMyColTab::TCategory>& TMyColTab::Categories() {
-  static const std::vector<TCategory> categories = {
-      {TListKind::kSongs, 1}, {TListKind::kArtist, 3}, {TListKind::kAlbum, 2},        {TListKind::kGenre, 4},
-      {TListKind::kYear, 3},  {TListKind::kDvr, 1},    {TListKind::kSearchResult, 1},
-  };
-  return categories;
-}
-
-std::vector<TMyColTab::TCategory> TMyColTab::ShownCategories() const {
-  std::vector<TCategory> shown;
-  const bool year = Device() != nullptr && Device()->HasFlag(kProfileYearField);
-  for (const TCategory& category : Categories()) {
-    if (category.kind != TListKind::kYear || year) shown.push_back(category);
-  }
-  return shown;
-}
-
-TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? Songs()->GetList(kind) : nullptr; }
-
-const TIdGroup* TMyColTab::FirstGroupOf(TListKind kind) const {
-  const TZqLDB* const list = ListOf(kind);
-  return list != nullptr ? list->GetGroup(0) : nullptr;
-}
-
-std::optional<TListKind> TMyColTab::KindOfRoot(const QTreeWidgetItem* root) const {
-  for (const TCategory& category : Categories()) {
-    if (root != nullptr && categoryRoots_[static_cast<int>(category.kind)] == root) return category.kind;
-  }
-  return std::nullopt;
-}
-
-namespace {
-
-// The category names' position in the database manager's list, by kind.
-const char* CategoryName(TListKind kind) {
-  switch (kind) {
-    case TListKind::kSongs: return TZqDbM::kCategoryNames[0];
-    case TListKind::kArtist: return TZqDbM::kCategoryNames[1];
-    case TListKind::kAlbum: return TZqDbM::kCategoryNames[2];
-    case TListKind::kGenre: return TZqDbM::kCategoryNames[3];
-    case TListKind::kYear: return TZqDbM::kCategoryNames[4];
-    case TListKind::kDvr: return TZqDbM::kCategoryNames[5];
-    default: return TZqDbM::kCategoryNames[6];
-  }
-}
-
-// The number the application gives a list (1 SONGS ... 8 search result).
-int CategoryNumber(TListKind kind) { return static_cast<int>(kind) + 1; }
-
-QTreeWidgetItem* RootOf(QTreeWidgetItem* node) {
-  while (node != nullptr && node->parent() != nullptr) node = node->parent();
-  return node;
-}
-
-// The child positions from the root down to the node.
-std::vector<std::uint16_t> PathOf(QTreeWidgetItem* node) {
-  std::vector<std::uint16_t> path;
-  for (; node->parent() != nullptr; node = node->parent()) {
-    path.insert(path.begin(), static_cast<std::uint16_t>(node->parent()->indexOfChild(node)));
-  }
-  return path;
-}
-
-// A node can be seen while every node above it is expanded.
-bool CanBeSeen(const QTreeWidgetItem* node) {
-  for (node = node->parent(); node != nullptr; node = node->parent()) {
-    if (!node->isExpanded()) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void TMyColTab::UpdateSortView() {
-  for (const TCategory& category : ShownCategories()) {
-    const QString caption =
-        FromAnsi(shared_.session.Text("SVND_" + platform::text::upperAscii(CategoryName(category.kind))));
-    QTreeWidgetItem*& root = categoryRoots_[static_cast<int>(category.kind)];
-    if (root == nullptr) root = new QTreeWidgetItem(SortView, {caption});
-    root->setText(0, caption);
-  }
-  const QSignalBlocker blocker(SortView);
-  for (const TCategory& category : ShownCategories()) {
-    TZqLDB* const list = ListOf(category.kind);
-    if (list == nullptr || list->GetGroupCount() == 0) continue;
-    list->RemoveEmptySubLists();
-    std::vector<std::uint16_t> path;
-    FillChildren(*categoryRoots_[static_cast<int>(category.kind)], 0, path, *list->GetGroup(0), category.depth);
-  }
-}
-
-void TMyColTab::FillChildren(QTreeWidgetItem& node, int depth, std::vector<std::uint16_t>& path,
-                             const TIdGroup& group, int treeDepth) {
-  const int keyLevels = group.GetSubLevelCount() + 1;
-  if (depth >= keyLevels - 2) return;
-  int wanted = depth == 0 ? group.GetTopLevelCount() : group.GetChildCount(depth - 1, path);
-  if (depth + 1 == treeDepth || wanted < 0) wanted = 0;
-  while (node.childCount() > wanted) delete node.takeChild(node.childCount() - 1);
-  QList<QTreeWidgetItem*> added;
-  for (int k = node.childCount(); k < wanted; ++k) added.append(new QTreeWidgetItem());
-  node.addChildren(added);
-  path.resize(static_cast<std::size_t>(depth) + 1);
-  for (int k = 0; k < wanted; ++k) {
-    path[static_cast<std::size_t>(depth)] = static_cast<std::uint16_t>(k);
-    QTreeWidgetItem& child = *node.child(k);
-    if (CanBeSeen(&child)) child.setText(0, FromAnsi(group.GetNodeName(depth, path)));
-    if (depth + 1 < keyLevels) FillChildren(child, depth + 1, path, group, treeDepth);
-  }
-  path.resize(static_cast<std::size_t>(depth));
-}
+void TMyColTab::UpdateSortView() { categories_->Update(); }
 
 void TMyColTab::ClearSortView() {
-  SortView->clear();
-  categoryRoots_.fill(nullptr);
+  categories_->Clear();
   SortSongs.SetRows(0, nullptr);
 }
 
-void TMyColTab::NameChildren(QTreeWidgetItem& parent, int first, int count) {
-  const std::optional<TListKind> kind = KindOfRoot(RootOf(&parent));
-  const TIdGroup* const group = kind ? FirstGroupOf(*kind) : nullptr;
-  if (group == nullptr) return;
-  std::vector<std::uint16_t> path = PathOf(&parent);
-  const int level = static_cast<int>(path.size());
-  path.push_back(0);
-  const int last = std::min(parent.childCount(), first + count);
-  for (int k = std::max(first, 0); k < last; ++k) {
-    path.back() = static_cast<std::uint16_t>(k);
-    parent.child(k)->setText(0, FromAnsi(group->GetNodeName(level, path)));
-  }
-}
+QTreeWidgetItem* TMyColTab::SelectedSortNode() const { return categories_->SelectedNode(); }
 
-void TMyColTab::RecaptionFirstLevels(std::initializer_list<TListKind> kinds) {
-  for (const TListKind kind : kinds) {
-    QTreeWidgetItem* const root = categoryRoots_[static_cast<int>(kind)];
-    if (root != nullptr && root->childCount() > 0 && CanBeSeen(root->child(0))) {
-      NameChildren(*root, 0, root->childCount());
-    }
-  }
-}
-
-QTreeWidgetItem* TMyColTab::SelectedSortNode() const {
-  QTreeWidgetItem* const node = SortView->currentItem();
-  return node != nullptr && node->isSelected() ? node : nullptr;
-}
-
-int TMyColTab::SortViewRootIdxToLddbIdx() const {
-  const std::optional<TListKind> kind = KindOfRoot(RootOf(SelectedSortNode()));
-  return kind ? CategoryNumber(*kind) : -1;
-}
-
-std::optional<TMyColTab::TSortPosition> TMyColTab::SelectedSortPosition() const {
-  QTreeWidgetItem* const node = SelectedSortNode();
-  const std::optional<TListKind> kind = KindOfRoot(RootOf(node));
-  if (!kind || ListOf(*kind) == nullptr) return std::nullopt;
-  return TSortPosition{*kind, PathOf(node)};
-}
-
-int TMyColTab::SortIdCount(const TSortPosition& position) const {
-  const TZqLDB* const list = ListOf(position.kind);
-  const TIdGroup* const group = FirstGroupOf(position.kind);
-  if (position.path.empty()) return list != nullptr ? list->GetIdCount() : 0;
-  return group != nullptr ? group->GetIdCountAt(static_cast<int>(position.path.size()) - 1, position.path) : 0;
-}
-
-int TMyColTab::SortRecordAt(const TSortPosition& position, int row) const {
-  const TZqLDB* const list = ListOf(position.kind);
-  const TIdGroup* const group = FirstGroupOf(position.kind);
-  if (position.path.empty()) return list != nullptr ? list->GetId(0, row) : -1;
-  return group != nullptr ? group->GetIdAt(static_cast<int>(position.path.size()) - 1, position.path, row) : -1;
-}
+int TMyColTab::SortViewRootIdxToLddbIdx() const { return categories_->SelectedCategoryNumber(); }
 
 void TMyColTab::RefreshSortStrings() {
-  const std::optional<TSortPosition> position = SelectedSortPosition();
+  const std::optional<TCategoryTree::TPosition> position = categories_->SelectedPosition();
   if (!position) {
     SortSongs.SetRows(0, nullptr);
     return;
   }
-  SortSongs.SetRows(SortIdCount(*position), [this, position = *position](int row) {
-    return SongRowTexts(*Device(), SortRecordAt(position, row));
+  SortSongs.SetRows(categories_->IdCount(*position), [this, position = *position](int row) {
+    return SongRowTexts(*Device(), categories_->RecordAt(position, row));
   });
 }
 
 void TMyColTab::SortViewExpanding(QTreeWidgetItem* node) {
   if (node == nullptr) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  NameChildren(*node, 0, std::min(node->childCount(), 2 * VisibleNodeLimit));
+  categories_->NameChildren(*node, 0, std::min(node->childCount(), 2 * VisibleNodeLimit));
   QApplication::restoreOverrideCursor();
 }
 
@@ -560,7 +404,7 @@ void TMyColTab::SortViewChange() {
   QTreeWidgetItem* const node = SelectedSortNode();
   if (node != nullptr && node->parent() != nullptr) {
     const int index = node->parent()->indexOfChild(node);
-    NameChildren(*node->parent(), index >= VisibleNodeLimit ? index - VisibleNodeLimit : 0, 2 * VisibleNodeLimit);
+    categories_->NameChildren(*node->parent(), index >= VisibleNodeLimit ? index - VisibleNodeLimit : 0, 2 * VisibleNodeLimit);
   }
   RefreshSortStrings();
   SortStrings->clearSelection();
@@ -573,7 +417,7 @@ void TMyColTab::SortViewClick() {
   }
   SetSortButtons(false);
   if (LstView->topLevelItemCount() > 0 && SelectedSortNode() != nullptr &&
-      SortViewRootIdxToLddbIdx() != CategoryNumber(TListKind::kDvr)) {
+      SortViewRootIdxToLddbIdx() != TCategoryTree::CategoryNumber(TListKind::kDvr)) {
     SortAddB->setEnabled(SortStrings->selectionModel()->hasSelection() && SortSongs.rowCount() > 0);
   }
   SetCollectionButtons(false);
@@ -586,7 +430,7 @@ void TMyColTab::SortStringsClick() {
   const bool songs = selected > 0 && songDb != nullptr && songDb->GetRecordCount() > 0 && SortSongs.rowCount() > 0;
   SetSortButtons(songs);
   SortTagB->setEnabled(songs && selected == 1);
-  if (SortViewRootIdxToLddbIdx() == CategoryNumber(TListKind::kDvr)) {
+  if (SortViewRootIdxToLddbIdx() == TCategoryTree::CategoryNumber(TListKind::kDvr)) {
     SortTagB->setEnabled(false);
     SortAddB->setEnabled(false);
   }
@@ -616,7 +460,7 @@ void TMyColTab::MyColTabSheetShow() {
   UpdateSortView();
   const QTreeWidgetItem* const node = SelectedSortNode();
   if (node != nullptr && node->parent() != nullptr) {
-    RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kYear, TListKind::kDvr});
+    categories_->RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kYear, TListKind::kDvr});
     RefreshSortStrings();
   }
   UpdateLstView();
@@ -650,9 +494,9 @@ std::vector<int> TMyColTab::SelectedRows(const QTreeView& list) const {
 
 std::vector<int> TMyColTab::SelectedSortRecords() const {
   std::vector<int> records;
-  const std::optional<TSortPosition> position = SelectedSortPosition();
+  const std::optional<TCategoryTree::TPosition> position = categories_->SelectedPosition();
   if (!position) return records;
-  for (const int row : SelectedRows(*SortStrings)) records.push_back(SortRecordAt(*position, row));
+  for (const int row : SelectedRows(*SortStrings)) records.push_back(categories_->RecordAt(*position, row));
   return records;
 }
 
@@ -709,8 +553,9 @@ void TMyColTab::SortDelBClick() {
   if (PlayerGone() || SortViewRootIdxToLddbIdx() < 0) return;
   SortAddBForSelection();
   const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), SelectedSortRecords());
-  for (const TCategory& category : Categories()) {
-    if (TZqLDB* const list = ListOf(category.kind)) list->RemoveEmptySubLists();
+  for (const TListKind kind : {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre,
+                               TListKind::kYear, TListKind::kDvr, TListKind::kSearchResult}) {
+    if (TZqLDB* const list = ListOf(kind)) list->RemoveEmptySubLists();
   }
   Songs()->SaveAll();
   SortAddB->setEnabled(false);
@@ -726,7 +571,7 @@ void TMyColTab::ColRemoveBClick() {
     const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), records);
     Songs()->SaveAll();
     if (SelectedSortNode() != nullptr && SelectedSortNode()->parent() != nullptr) {
-      RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
+      categories_->RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
     }
     AfterSongsDeleted(allFilesDeleted);
   } else {
@@ -765,10 +610,10 @@ bool TMyColTab::EditTags(int record, bool collectionCommand) {
 }
 
 void TMyColTab::SortTagBClick() {
-  const std::optional<TSortPosition> position = SelectedSortPosition();
+  const std::optional<TCategoryTree::TPosition> position = categories_->SelectedPosition();
   if (PlayerGone() || !position) return;
   const std::vector<int> rows = SelectedRows(*SortStrings);
-  const int record = rows.empty() ? -1 : SortRecordAt(*position, rows.front());
+  const int record = rows.empty() ? -1 : categories_->RecordAt(*position, rows.front());
   if (record < 0) return;
   SortAddBForSelection();
   if (!EditTags(record, false)) return;
@@ -786,7 +631,7 @@ void TMyColTab::ColTagBClick() {
   UpdateSortView();
   const QTreeWidgetItem* const node = SelectedSortNode();
   if (node != nullptr && node->parent() != nullptr) {
-    RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
+    categories_->RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
   }
   RefreshColStrings();
   if (node != nullptr) RefreshSortStrings();
@@ -805,8 +650,8 @@ void TMyColTab::SortSearchBClick() {
   results->Clear();
   if (results->GetGroupCount() == 0) results->AddGroup(TZqDbM::kCategoryNames[6]);
   for (const int record : found) results->GetGroup(0)->AddId(static_cast<std::uint16_t>(record));
-  if (categoryRoots_[static_cast<int>(TListKind::kSearchResult)] == nullptr) UpdateSortView();
-  SortView->setCurrentItem(categoryRoots_[static_cast<int>(TListKind::kSearchResult)]);
+  if (categories_->Root(TListKind::kSearchResult) == nullptr) UpdateSortView();
+  SortView->setCurrentItem(categories_->Root(TListKind::kSearchResult));
   RefreshSortStrings();
   SetSortButtons(SortStrings->selectionModel()->hasSelection());
 }

@@ -11,10 +11,7 @@
 //
 // Every command starts with the player-gone check and saves what it changed
 // before it returns. Handlers are public and named after the component.
-#include <array>
-#include <cstdint>
-#include <initializer_list>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +28,7 @@
 #include "player/db/GrpMethod.h"
 
 class TMsgStringList;
-class TIdGroup;
+class TCategoryTree;
 class TZqDbM;
 class TZqDev;
 class TZqLDB;
@@ -41,6 +38,7 @@ class TMyColTab : public QWidget {
 
  public:
   TMyColTab(const TMainShared& shared, QWidget* parent);
+  ~TMyColTab() override;
 
   // The columns of both song lists from the table ("SS_..." and "CS_..."),
   // the year column only for a player that keeps the year.
@@ -147,36 +145,7 @@ class TMyColTab : public QWidget {
   QTreeView* SongList(QWidget* parent, const char* name, const QString& accessibleName, TSongListModel& model);
   void ConnectHandlers();
 
-  // One category of the sorting box: its list and how deep its tree goes
-  // (levels of nodes, root included).
-  struct TCategory {
-    TListKind kind;
-    int depth;
-  };
-  static const std::vector<TCategory>& Categories();
-  // A node of the category tree: its category's list and the child
-  // positions from the root.
-  struct TSortPosition {
-    TListKind kind;
-    std::vector<std::uint16_t> path;
-  };
-  std::optional<TSortPosition> SelectedSortPosition() const;
-  // The ids below the node: all of the list's at a root.
-  int SortIdCount(const TSortPosition& position) const;
-  // The record of a row of the node's songs; -1 for none.
-  int SortRecordAt(const TSortPosition& position, int row) const;
-  // The categories this player shows (Year only with the year field).
-  std::vector<TCategory> ShownCategories() const;
   TZqLDB* ListOf(TListKind kind) const;
-  const TIdGroup* FirstGroupOf(TListKind kind) const;
-  // The list kind of a category root, or nothing for another node.
-  std::optional<TListKind> KindOfRoot(const QTreeWidgetItem* root) const;
-  void FillChildren(QTreeWidgetItem& node, int depth, std::vector<std::uint16_t>& path, const TIdGroup& group,
-                    int treeDepth);
-  // Names the children first to first + count - 1 of a node below or at a root.
-  void NameChildren(QTreeWidgetItem& parent, int first, int count);
-  // Names the first-level nodes of the kinds' roots whose first child can be seen.
-  void RecaptionFirstLevels(std::initializer_list<TListKind> kinds);
   QTreeWidgetItem* SelectedSortNode() const;
 
   TZqDev* Device() const;
@@ -197,6 +166,8 @@ class TMyColTab : public QWidget {
   void ListButtonsForSelection();
   // The group index of the selected collection, -1 without one.
   int SelectedGroupIndex() const;
+  // The songs in a collection's group; 0 for none.
+  int CollectionIdCount(int group) const;
   // The selected rows of a song list in ascending order, at most the song limit of them.
   std::vector<int> SelectedRows(const QTreeView& list) const;
   // The records of the selected rows of SortStrings, and of ColStrings in the group.
@@ -216,6 +187,5 @@ class TMyColTab : public QWidget {
 
   TMainShared shared_;
   QIcon collectionIcon_;
-  // The category roots, remembered by list kind (static_cast<int>(kind)).
-  std::array<QTreeWidgetItem*, 8> categoryRoots_{};
+  std::unique_ptr<TCategoryTree> categories_;
 };

@@ -56,7 +56,7 @@ class MyColCommands : public testing::Test {
     profile.songLimit = songLimit;
     app_.machine().addPlayer('F', profile);
     for (const std::string& title : kTitles) {
-      app_.machine().addTrack('F', "MYMUSIC\\ZQ", title + " song.mp3", sim::TrackTags{sim::Titled(title)});
+      app_.machine().addTrack('F', "MYMUSIC\\ZQ", title + " song.mp3", sim::TrackTags{sim::Titled(title), std::nullopt});
     }
     sim::MakePlayerInUse('F');
     TZqdev_manager devices;
