@@ -28,6 +28,9 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kBuiltInTexts{{
     {"MSG_ENTER_SUMMARY", "Please enter a summary for this calendar"},
 }};
 
+// Wide enough for a summary of 50 characters.
+constexpr int kInitialWidth = 480;
+
 const QDate kFirstDay(TFormCalendarEdit::kFirstYear, 1, 1);
 const QDate kLastDay(TFormCalendarEdit::kLastYear, 12, 31);
 
@@ -149,6 +152,8 @@ void TFormCalendarEdit::BuildControls() {
   grid->addWidget(lblDescription, 4, 0, Qt::AlignTop);
   grid->addWidget(memDescription, 4, 1, 1, 2);
   grid->setRowStretch(4, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 1);
 
   btnOK = Captioned<QPushButton>(this, "btnOK", "OK");
   btnOK->setDefault(true);
@@ -160,6 +165,7 @@ void TFormCalendarEdit::BuildControls() {
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(gbxEvent, 1);
   layout->addLayout(buttons);
+  resize(kInitialWidth, sizeHint().height());
 }
 
 void TFormCalendarEdit::ConnectHandlers() {

@@ -3,7 +3,10 @@
 // language by name, and saves pictures into DIR for people to look at: each
 // tab of the main window (main-<tab>.png), the information window with its
 // design text and with the device report (AboutWin-1.png, AboutWin-2.png)
-// and a message box (box.png). Boxes on the way are pictured, not waited for.
+// and a message box (box.png), the contact editor on each of its pages
+// (FormCardEdit-page<n>.png) and the event editor (FormCalendarEdit.png), on
+// the player's first contact and event or on new ones. Boxes on the way are
+// pictured, not waited for.
 #include <iostream>
 
 #include <QApplication>
@@ -12,8 +15,12 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/AppSession.h"
+#include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
+#include "app/forms/dialogs/FormCalendarEdit.h"
+#include "app/forms/dialogs/FormCardEdit.h"
 #include "app/forms/Prompts.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -65,6 +72,38 @@ void PictureCollections(TMeridaneForm& form) {
   tab.SortAddBClick();
 }
 
+// The first file of the pattern's folder, or empty.
+std::string FirstFile(const std::string& folder, const std::string& pattern) {
+  const std::vector<platform::DirEntry> files = platform::listDirectory(folder + pattern);
+  return files.empty() ? std::string() : folder + files.front().longName;
+}
+
+// A dialog made as its opener makes it: the main window its parent, the language applied.
+template <class Dialog>
+void Prepare(Dialog& dialog, const std::string& file, TAppSession& session) {
+  ApplyToForm(*session.Languages(), dialog);
+  session.Languages()->ApplyToMsgTable(dialog.Table);
+  if (file.empty()) {
+    dialog.PrepareNew();
+  } else {
+    dialog.LoadFromFile(file);
+  }
+}
+
+void PictureEditors(TMeridaneForm& form, TAppSession& session) {
+  TZqDev* const device = session.Device();
+  if (device == nullptr) return;
+  TFormCardEdit card(&form);
+  Prepare(card, FirstFile(device->GetFolderPath(kFolderContacts), "*.VCF"), session);
+  for (int page = 0; page < card.tsCardEdt->count(); ++page) {
+    card.tsCardEdt->setCurrentIndex(page);
+    Save(card, "FormCardEdit-page" + QString::number(page));
+  }
+  TFormCalendarEdit event(&form);
+  Prepare(event, FirstFile(device->GetFolderPath(kFolderEvents), "*.VCS"), session);
+  Save(event, "FormCalendarEdit");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +134,7 @@ int main(int argc, char** argv) {
   form.Sub1AboutClick();
   form.FormKeyDown(Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
   platform::messageBox(session.Text("DEV_NOT_FOUND"), "Lumivox", platform::kMbOk | platform::kMbIconInformation);
+  PictureEditors(form, session);
   form.hide();
   return 0;
 }
