@@ -2,24 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 #include <utility>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
-#include "app/core/SafeSave.h"
+#include "app/forms/dialogs/PimSourceFile.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
-#include "platform/File.h"
-#include "platform/MessageBox.h"
 
 namespace {
-
-constexpr const char* kCaption = "Lumivox";
 
 constexpr std::array<std::pair<const char*, const char*>, 4> kBuiltInTexts{{
     {"MSG_SAVING_FAIL", "Saving fail!!!"},
@@ -46,13 +41,6 @@ platform::SystemTime SystemTime(const QDateTime& dateTime) {
   const QDate date = dateTime.date();
   const QTime time = dateTime.time();
   return {date.year(), date.month(), date.dayOfWeek() % 7, date.day(), time.hour(), time.minute(), time.second(), 0};
-}
-
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadSourceFile(const std::string& fileName) {
-  return platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
-                              platform::Disposition::OpenExisting)
-      .readAll();
 }
 
 // The memo's lines end in LF; the file's description in CR LF.
@@ -158,13 +146,9 @@ void TFormCalendarEdit::BuildControls() {
   btnOK = Captioned<QPushButton>(this, "btnOK", "OK");
   btnOK->setDefault(true);
   btnCancel = Captioned<QPushButton>(this, "btnCancel", "Cancel");
-  auto* const buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(gbxEvent, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({btnOK, btnCancel}));
   resize(kInitialWidth, sizeHint().height());
 }
 
@@ -203,17 +187,7 @@ void TFormCalendarEdit::PrepareNew() {
 }
 
 void TFormCalendarEdit::LoadFromFile(const std::string& fileName) {
-  const std::optional<std::string> bytes = ReadSourceFile(fileName);
-  if (!bytes) {
-    platform::messageBox(Table.Text("MSG_OPENING_FAIL"), kCaption, platform::kMbOk);
-    return;
-  }
-  std::istringstream stream(*bytes);
-  calendar_.LoadFromStream(stream);
-  if (!calendar_.IsValid()) {
-    platform::messageBox(Table.Text("MSG_UNKNOW_FORMAT"), kCaption, platform::kMbOk);
-    return;
-  }
+  if (!LoadPimSource(calendar_, fileName, Table)) return;
   if (const TvCalendarEvent* const event = calendar_.GetEvent(0)) {
     platform::SystemTime time;
     event->GetStartTime(time);
@@ -235,12 +209,7 @@ bool TFormCalendarEdit::SaveToFile(const std::string& fileName) {
   event.Description = DescriptionText(memDescription->toPlainText());
   event.SetStartTime(start_.Saved());
   event.SetEndTime(end_.Saved());
-  std::ostringstream stream;
-  calendar_.SaveToStream(stream);
-  if (!SafeSave(fileName, stream.str())) {
-    platform::messageBox(Table.Text("MSG_SAVING_FAIL"), kCaption, platform::kMbOk);
-    return false;
-  }
+  if (!SavePimSource(calendar_, fileName, Table)) return false;
   Changed = false;
   return true;
 }
@@ -290,7 +259,7 @@ void TFormCalendarEdit::dtpEndTimeChange() { SetEnd(DateTime(end_.shown.date(), 
 
 void TFormCalendarEdit::btnOKClick() {
   if (!ReadOnly && edtSummary->text().isEmpty()) {
-    platform::messageBox(Table.Text("MSG_ENTER_SUMMARY"), kCaption, platform::kMbOk);
+    ShowTableText(Table, "MSG_ENTER_SUMMARY");
     return;
   }
   accept();

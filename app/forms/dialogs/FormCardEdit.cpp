@@ -1,25 +1,19 @@
 #include "app/forms/dialogs/FormCardEdit.h"
 
 #include <algorithm>
-#include <optional>
-#include <sstream>
 
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
-#include "app/core/SafeSave.h"
+#include "app/forms/dialogs/PimSourceFile.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
-#include "platform/File.h"
-#include "platform/MessageBox.h"
 
 namespace {
-
-constexpr const char* kCaption = "Lumivox";
 
 // The table's built-in texts.
 constexpr std::array<std::pair<const char*, const char*>, 11> kBuiltInTexts{{
@@ -79,13 +73,6 @@ void SetEntryTexts(QComboBox* combo, const std::string& text) {
   for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, FromAnsi(text) + QString::number(i + 1));
 }
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadSourceFile(const std::string& fileName) {
-  return platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
-                              platform::Disposition::OpenExisting)
-      .readAll();
-}
-
 // The codec's display name; empty for a contact without any name (where the
 // codec joins two empty names with its blank).
 std::string DisplayName(const TvCardManager& card) {
@@ -115,15 +102,11 @@ TFormCardEdit::TFormCardEdit(QWidget* parent) : QDialog(parent), Table("FormCard
   btnOK = Captioned<QPushButton>(this, "btnOK", "OK");
   btnOK->setDefault(true);
   btnCancel = Captioned<QPushButton>(this, "btnCancel", "Cancel");
-  auto* const buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
 
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(tsCardEdt);
   layout->addWidget(nbCardEdt, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({btnOK, btnCancel}));
 
   FormShow();
   EnableGroups(false);
@@ -292,17 +275,7 @@ void TFormCardEdit::PrepareNew() {
 }
 
 void TFormCardEdit::LoadFromFile(const std::string& fileName) {
-  const std::optional<std::string> bytes = ReadSourceFile(fileName);
-  if (!bytes) {
-    platform::messageBox(Table.Text("MSG_OPENING_FAIL"), kCaption, platform::kMbOk);
-    return;
-  }
-  std::istringstream stream(*bytes);
-  card_.LoadFromStream(stream);
-  if (!card_.IsValid()) {
-    platform::messageBox(Table.Text("MSG_UNKNOW_FORMAT"), kCaption, platform::kMbOk);
-    return;
-  }
+  if (!LoadPimSource(card_, fileName, Table)) return;
   ShowFirstEntries();
   EnableGroups(true);
   Changed = false;
@@ -310,19 +283,14 @@ void TFormCardEdit::LoadFromFile(const std::string& fileName) {
 
 bool TFormCardEdit::SaveToFile(const std::string& fileName) {
   StoreContact();
-  std::ostringstream stream;
-  card_.SaveToStream(stream);
-  if (!SafeSave(fileName, stream.str())) {
-    platform::messageBox(Table.Text("MSG_SAVING_FAIL"), kCaption, platform::kMbOk);
-    return false;
-  }
+  if (!SavePimSource(card_, fileName, Table)) return false;
   Changed = false;
   return true;
 }
 
 void TFormCardEdit::btnOKClick() {
   if (gbxName->isEnabled() && edtFormatedN->text().isEmpty()) {
-    platform::messageBox(Table.Text("MSG_ENTER_FORMATTEDNAME"), kCaption, platform::kMbOk);
+    ShowTableText(Table, "MSG_ENTER_FORMATTEDNAME");
     return;
   }
   accept();
