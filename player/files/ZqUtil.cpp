@@ -140,7 +140,8 @@ void WriteFileByPath(const std::string& fileName, const void* buffer, std::size_
   if (file.write(buffer, size).value_or(0) != size) RaiseIoError(platform::lastError());
 }
 
-void CopyFileBlocks(const std::string& sourceName, const std::string& targetName) {
+void CopyFileBlocks(const std::string& sourceName, const std::string& targetName,
+                    const TCopyProgress& onBlock) {
   if (!platform::fileExists(sourceName)) return;
   platform::File source = platform::File::open(sourceName, platform::kAccessRead,
                                                platform::kShareRead,
@@ -152,6 +153,7 @@ void CopyFileBlocks(const std::string& sourceName, const std::string& targetName
   if (!target.isOpen()) RaiseIoError(target.error());
   try {
     std::array<std::uint8_t, kCopyBlockSize> block;
+    std::uint64_t copied = 0;
     for (;;) {
       const std::optional<std::size_t> read = source.read(block.data(), block.size());
       if (!read) RaiseIoError(platform::lastError());
@@ -159,12 +161,28 @@ void CopyFileBlocks(const std::string& sourceName, const std::string& targetName
       if (target.write(block.data(), *read).value_or(0) != *read) {
         throw platform::EInOutError("Error copying file", platform::lastError());
       }
+      copied += *read;
+      if (onBlock) onBlock(copied);
     }
   } catch (...) {
     target.close();
     platform::deleteFile(targetName);
     throw;
   }
+}
+
+std::optional<std::string> FreeNumberedName(const std::string& path, unsigned lastNumber) {
+  const auto exists = [](const std::string& name) {
+    return platform::fileAttributes(name) != platform::kInvalidAttributes;
+  };
+  if (!exists(path)) return path;
+  const std::string extension = ExtensionOf(path);
+  const std::string base = path.substr(0, path.size() - extension.size()) + "_";
+  for (unsigned number = 0; number <= lastNumber; ++number) {
+    std::string candidate = base + std::to_string(number) + extension;
+    if (!exists(candidate)) return candidate;
+  }
+  return std::nullopt;
 }
 
 std::string EncodeHexEscapes(std::string_view text) {

@@ -4,6 +4,8 @@
 // player code and the application share. All text is ANSI (system code page).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +54,18 @@ std::string WithTrailingBackslash(std::string path);
 void WriteWholeFile(platform::File& file, const void* buffer, std::size_t size);
 // Creates or truncates the file and writes the buffer; raises EInOutError.
 void WriteFileByPath(const std::string& fileName, const void* buffer, std::size_t size);
+// Told the bytes copied so far after each block written.
+using TCopyProgress = std::function<void(std::uint64_t bytesCopied)>;
 // Copies in 1024-byte blocks; nothing when the source is missing. A short
 // block raises "Error copying file"; any error erases the target first.
-void CopyFileBlocks(const std::string& sourceName, const std::string& targetName);
+// onBlock, when given, hears of every block written (never of an empty source).
+void CopyFileBlocks(const std::string& sourceName, const std::string& targetName,
+                    const TCopyProgress& onBlock = {});
+// A name for a new file that takes no existing entry's place: the path
+// itself when no file or folder is there, else the first free "name_n.ext"
+// with n from 0 up to lastNumber, the number going before the name's last
+// "."; nothing when every number is taken.
+std::optional<std::string> FreeNumberedName(const std::string& path, unsigned lastNumber);
 
 std::string EncodeHexEscapes(std::string_view text);
 // Stops at an "=" that two hexadecimal digits do not follow (the rest is dropped).

@@ -25,25 +25,6 @@ constexpr int kSubFolderDepth = 100;
 // The highest number a free target name may carry ("name_65535.ext").
 constexpr unsigned kLastNameNumber = 65535;
 
-bool Exists(const std::string& path) { return platform::fileAttributes(path) != platform::kInvalidAttributes; }
-
-// The target itself when free, else the first free "name_n.ext" with n from
-// 0 up, the number going before the file name's last dot; nothing when every
-// number is taken, so that no existing file is ever overwritten.
-std::optional<std::string> FreeTargetName(const std::string& target) {
-  if (!Exists(target)) return target;
-  const std::string folder = FolderOf(target);
-  const std::string name = target.substr(folder.size());
-  const std::size_t dot = name.rfind('.');
-  const std::string base = folder + name.substr(0, dot);
-  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-  for (unsigned number = 0; number <= kLastNameNumber; ++number) {
-    std::string candidate = base + "_" + std::to_string(number) + extension;
-    if (!Exists(candidate)) return candidate;
-  }
-  return std::nullopt;
-}
-
 // done × 100 / size rounded to the nearest whole number, halves to even;
 // never above 100, even for a source that grows while it is copied.
 int Percentage(std::uint64_t done, std::uint64_t size) {
@@ -103,7 +84,8 @@ int TFileOpThread::CopyList() {
   while (CopiedCount.load() < count_) {
     if (Terminated()) return kSucceeded;
     const std::size_t index = CopiedCount.load();
-    const std::optional<std::string> target = FreeTargetName((*targets_)[index]);
+    // A taken name gets a number; nothing is ever overwritten.
+    const std::optional<std::string> target = FreeNumberedName((*targets_)[index], kLastNameNumber);
     if (!target) return kFailed;
     (*targets_)[index] = *target;
     const int outcome = CopyOneFile(sources_[index], *target);

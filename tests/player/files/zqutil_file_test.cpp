@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/File.h"
@@ -81,12 +83,54 @@ TEST_F(ZqUtilFile, WriteFileByPathCreatesOrTruncates) {
   EXPECT_EQ(readHost("new.bin"), "ab");
 }
 
-TEST_F(ZqUtilFile, CopyFileBlocksCopiesEveryByte) {
-  for (const std::size_t size : {0, 1, 1023, 1024, 1025, 3000}) {
-    writeHost("source.bin", Pattern(size));
+TEST_F(ZqUtilFile, CopyFileBlocksCopiesEveryByteTellingEachBlock) {
+  struct Row {
+    std::size_t size;
+    std::vector<std::uint64_t> told;
+  };
+  const Row rows[] = {
+      {0, {}}, {1, {1}}, {1023, {1023}}, {1024, {1024}}, {1025, {1024, 1025}}, {3000, {1024, 2048, 3000}},
+  };
+  for (const Row& row : rows) {
+    writeHost("source.bin", Pattern(row.size));
     writeHost("target.bin", "old content that is longer than some sources");
-    CopyFileBlocks("D:\\source.bin", "D:\\target.bin");
-    EXPECT_EQ(readHost("target.bin"), Pattern(size)) << size;
+    std::vector<std::uint64_t> told;
+    CopyFileBlocks("D:\\source.bin", "D:\\target.bin", [&told](std::uint64_t copied) { told.push_back(copied); });
+    EXPECT_EQ(readHost("target.bin"), Pattern(row.size)) << row.size;
+    EXPECT_EQ(told, row.told) << row.size;
+  }
+  // Without a listener it copies all the same.
+  CopyFileBlocks("D:\\source.bin", "D:\\copy.bin");
+  EXPECT_EQ(readHost("copy.bin"), Pattern(3000));
+}
+
+TEST_F(ZqUtilFile, FreeNumberedNameSkipsEveryTakenEntry) {
+  struct Row {
+    std::vector<std::string> taken;  // files, or folders when ending in "/"
+    const char* path;
+    unsigned lastNumber;
+    std::optional<std::string> name;
+  };
+  const Row rows[] = {
+      {{}, "D:\\x.mp3", 5, "D:\\x.mp3"},
+      {{"x.mp3"}, "D:\\x.mp3", 5, "D:\\x_0.mp3"},
+      {{"X.MP3", "x_0.mp3"}, "D:\\x.mp3", 5, "D:\\x_1.mp3"},
+      {{"x.mp3", "x_0.mp3/"}, "D:\\x.mp3", 5, "D:\\x_1.mp3"},
+      {{"a.b.c"}, "D:\\a.b.c", 5, "D:\\a.b_0.c"},
+      {{"noext"}, "D:\\noext", 5, "D:\\noext_0"},
+      {{"x.mp3", "x_0.mp3", "x_1.mp3"}, "D:\\x.mp3", 1, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    std::filesystem::remove_all(machine_.hostRoot('D'));
+    std::filesystem::create_directories(machine_.hostRoot('D'));
+    for (const std::string& name : row.taken) {
+      if (name.back() == '/') {
+        std::filesystem::create_directories(host(name));
+      } else {
+        writeHost(name, "taken");
+      }
+    }
+    EXPECT_EQ(FreeNumberedName(row.path, row.lastNumber), row.name) << row.path << " " << row.taken.size();
   }
 }
 
