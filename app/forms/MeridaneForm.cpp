@@ -15,17 +15,32 @@
 #include "app/core/WindowMessages.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/dialogs/AboutWin.h"
+#include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/Drives.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/TextCompare.h"
 #include "platform/WinError.h"
 #include "player/pc/RegistrySettings.h"
 
 namespace {
 
 constexpr const char* kCaption = "Lumivox";
+constexpr const char* kFirmwareExtension = ".bin";
+// The new firmware image is copied under this name first, so that the
+// player never finds half an image under the real name.
+constexpr const char* kFirmwareCopyName = "FWUPDATE.TMP";
+
+// Deletes a file whatever its attributes; True when nothing is left there.
+bool DeleteAnyFile(const std::string& path) {
+  if (platform::fileAttributes(path) == platform::kInvalidAttributes) return true;
+  platform::setFileAttributes(path, platform::kAttrArchive);
+  return platform::deleteFile(path);
+}
 
 }  // namespace
 
@@ -58,6 +73,7 @@ TMeridaneForm::TMeridaneForm(TAppSession& session, TPrompts& prompts, QWidget* p
 
   session_.Workers().SetOnChange([this] { WorkersChanged(); });
   posted_.OnMessage(kWmSwitchLanguage, [this](const platform::Message& message) { WMSwitchLanguage(message); });
+  posted_.OnMessage(WM_DBTHREAD_DONE, [this](const platform::Message& message) { WMDbThreadDone(message); });
   FormCreate();
 }
 
@@ -103,6 +119,9 @@ void TMeridaneForm::BuildChoosers() {
 void TMeridaneForm::ConnectHandlers() {
   ConnectGuarded(cbxSelectLanguage, &QComboBox::activated, this, [this] { cbxSelectLanguageChange(); });
   ConnectGuarded(mmjb, &QPushButton::clicked, this, [this] { mmjbClick(); });
+  ConnectGuarded(FWB, &QPushButton::clicked, this, [this] { FWBClick(); });
+  ConnectGuarded(StartPB, &QPushButton::clicked, this, [this] { StartPBClick(); });
+  ConnectGuarded(SyncB, &QPushButton::clicked, this, [this] { SyncBClick(); });
   ConnectGuarded(OkB, &QPushButton::clicked, this, [this] { OkBClick(); });
   ConnectGuarded(Sub1About, &QAction::triggered, this, [this] { Sub1AboutClick(); });
   // A shortcut of the window reaches it whichever child has the focus.
@@ -186,8 +205,7 @@ void TMeridaneForm::ApplyLanguage() {
 
 void TMeridaneForm::ReapplyTableCaptions() {
   const TMsgStringList& table = session_.MsgTable();
-  TransferTabSheet->ApplyTableCaptions(table);
-  SyncB->setText(FromAnsi(table.Text("SyncBNrm")));
+  ShowJobCaptions();
   PIMTabSheet->ApplyTableCaptions(table);
   TextEditTabSheet->ApplyTableCaptions(table);
 }
@@ -204,9 +222,7 @@ void TMeridaneForm::FormShow() {
   MyColTabSheet->ResetButtons();
 }
 
-bool TMeridaneForm::FormCloseQuery() {
-  return !session_.Workers().FileOp && !session_.Workers().DbRebuild;
-}
+bool TMeridaneForm::FormCloseQuery() { return !session_.Workers().AnyOccupied(); }
 
 bool TMeridaneForm::FormClose() {
   if (TextEditTabSheet->rdText->document()->isModified()) {
@@ -229,7 +245,7 @@ bool TMeridaneForm::FormClose() {
 
 void TMeridaneForm::cbxSelectLanguageChange() {
   TMLManager* const languages = session_.Languages();
-  if (languages == nullptr || session_.Workers().AnyOccupied()) return;
+  if (languages == nullptr || Busy()) return;
   const bool modified = TextEditTabSheet->rdText->document()->isModified();
   const int selection = cbxSelectLanguage->currentIndex();
   languages->LoadLanguage(selection);
@@ -243,7 +259,11 @@ void TMeridaneForm::cbxSelectLanguageChange() {
 
 void TMeridaneForm::WMSwitchLanguage(const platform::Message& message) {
   TMLManager* const languages = session_.Languages();
-  if (message.lParam != kLanguageSwitchKey || languages == nullptr || session_.Workers().AnyOccupied()) return;
+  if (message.lParam != kLanguageSwitchKey || languages == nullptr || closed_) return;
+  if (Busy()) {
+    ++waitingSwitches_;
+    return;
+  }
   const int last = languages->GetLanguageCount() - 1;
   languages->LoadLanguage(languages->Current() == last ? 0 : last);
   cbxSelectLanguageChange();
@@ -294,7 +314,75 @@ void TMeridaneForm::BringToFront() {
   front->activateWindow();
 }
 
-void TMeridaneForm::WorkersChanged() { cbxSelectLanguage->setEnabled(!session_.Workers().AnyOccupied()); }
+
+bool TMeridaneForm::Busy() const { return job_ != TJob::None || session_.Workers().AnyOccupied(); }
+
+void TMeridaneForm::WorkersChanged() {
+  const bool busy = Busy();
+  cbxSelectLanguage->setEnabled(!busy);
+  if (busy) return;
+  // Each switch that waited runs as if it came now, after the handler that ended the job.
+  for (; waitingSwitches_ > 0; --waitingSwitches_) {
+    platform::postMessage(Window(), kWmSwitchLanguage, 0, kLanguageSwitchKey);
+  }
+}
+
+// The job state
+
+void TMeridaneForm::StartJob(TJob job) {
+  job_ = job;
+  ShowJobCaptions();
+  WorkersChanged();
+}
+
+void TMeridaneForm::EndJob() {
+  job_ = TJob::None;
+  ShowJobCaptions();
+  WorkersChanged();
+}
+
+void TMeridaneForm::ShowJobCaptions() {
+  struct TJobButton {
+    TJob job;
+    QPushButton* button;
+    const char* idleKey;
+    const char* cancelKey;
+  };
+  const TJobButton buttons[] = {
+      {TJob::Find, TransferTabSheet->TransferFindB, "TransferFindBNrm", "TransferFindBCancel"},
+      {TJob::Send, TransferTabSheet->TransferSendToPlayerB, "TransferSendToPlayerNrm", "TransferSendToPlayerCancel"},
+      {TJob::BackToPc, TransferTabSheet->TransferBackToPcB, "TransferBackToPcBNrm", "TransferBackToPcBCancel"},
+      {TJob::Rebuild, SyncB, "SyncBNrm", "SyncBCancel"},
+  };
+  for (const TJobButton& entry : buttons) {
+    entry.button->setText(FromAnsi(session_.Text(job_ == entry.job ? entry.cancelKey : entry.idleKey)));
+  }
+}
+
+// The player gone
+
+bool TMeridaneForm::CheckDevice() {
+  TZqDev* const device = session_.Device();
+  if (device != nullptr && device->IsConnected()) return true;
+  PlayerGone();
+  return false;
+}
+
+void TMeridaneForm::PlayerGone() {
+  platform::messageBox(session_.Text("OP_NODEV"), kCaption, platform::kMbOk);
+  // Only now are the slots read: the box's own event loop may have run a job's end.
+  StopAllWorkers();
+  close();
+}
+
+void TMeridaneForm::StopAllWorkers() {
+  waitingSwitches_ = 0;
+  // Freeing tells each worker to stop before waiting for it: a copy waiting
+  // for its acknowledgement ends on that.
+  session_.Workers().FreeAll();
+  session_.Job().Clear();
+  EndJob();
+}
 
 void TMeridaneForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -308,5 +396,127 @@ void TMeridaneForm::closeEvent(QCloseEvent* event) {
     event->accept();
   } else {
     event->ignore();
+  }
+}
+
+// Device operations
+
+void TMeridaneForm::FWBClick() {
+  if (job_ != TJob::None || !CheckDevice()) return;
+  OpenDialog1->FileName.clear();
+  if (!prompts_.Execute(*OpenDialog1) || OpenDialog1->Files.empty()) return;
+  const std::string source = OpenDialog1->Files.front();
+  if (!platform::text::equalCaseFolded(ExtensionOf(source), kFirmwareExtension)) {
+    platform::messageBox(session_.Text("FW_NOT_VALID"), kCaption, platform::kMbOk);
+    return;
+  }
+  const std::string folder = session_.Device()->GetFolderPath(kFolderDb);
+  DeleteAnyFile(folder + kFirmwareCopyName);  // left by an update that did not end
+  const std::vector<std::string> sources = {source};
+  std::vector<std::string> targets = {folder + kFirmwareCopyName};
+  bool copied = false;
+  {
+    TProgressForm dialog(this, 1, targets, sources, true);
+    if (const TMLManager* languages = session_.Languages()) {
+      ApplyToForm(*languages, dialog);
+      languages->ApplyToMsgTable(dialog.Table);
+    }
+    dialog.TrackProgress->setText(FromAnsi(session_.Text("FW_UPDATE_PROGRESS")));
+    dialog.TotalProgress->hide();
+    dialog.TotalProgressBar->hide();
+    prompts_.Exec(dialog);
+    copied = dialog.FilesDone() == 1 && !dialog.Failed();
+  }
+  if (copied) {
+    InstallFirmware(targets.front(), folder + NameOf(source));
+  } else {
+    DeleteAnyFile(targets.front());
+  }
+}
+
+void TMeridaneForm::InstallFirmware(const std::string& copy, const std::string& target) {
+  // The old image gives way only now that the new one lies whole beside it.
+  platform::setFileAttributes(target, platform::kAttrArchive);
+  if (platform::replaceFile(copy, target)) return;
+  DeleteAnyFile(copy);
+  platform::messageBox(session_.Text("MSG_SAVING_FAIL"), kCaption, platform::kMbOk);
+}
+
+void TMeridaneForm::StartPBClick() {
+  if (job_ != TJob::None || !CheckDevice()) return;
+  if (!prompts_.Execute(*OpenPictureDialog1) || OpenPictureDialog1->Files.empty()) return;
+  const std::string picture = OpenPictureDialog1->Files.front();
+  TZqDev* const device = session_.Device();
+  std::string text;
+  switch (device->SetStartupPicture(picture)) {
+    case 0: {
+      const TProfileValues& values = device->GetValues();
+      session_.MsgTable().GetTextStr("Juke_Box_Picture_Limit",
+                                     std::to_string(values.pictureWidth) + "*" + std::to_string(values.pictureHeight),
+                                     text);
+      break;
+    }
+    case 1:
+      // A gone player and a failed write answer alike; the drive tells them apart.
+      if (!device->IsConnected()) {
+        PlayerGone();
+        return;
+      }
+      text = session_.Text("MSG_SAVING_FAIL");
+      break;
+    case 2:
+      session_.MsgTable().GetTextStr("MSG_FILE_NOT_EXIST", picture, text);
+      break;
+    default:
+      return;
+  }
+  platform::messageBox(text, kCaption, platform::kMbOk);
+}
+
+void TMeridaneForm::SyncBClick() {
+  if (job_ == TJob::Rebuild) {
+    if (CheckDevice() && session_.Workers().DbRebuild) session_.Workers().DbRebuild->Terminate();
+    return;
+  }
+  if (job_ != TJob::None || !CheckDevice()) return;
+  if (platform::messageBox(session_.Text("REBUILD_WARNING"), kCaption, platform::kMbOkCancel) != platform::kIdOk) {
+    return;
+  }
+  try {
+    session_.Workers().DbRebuild.Put(TZqdbThread::Create(session_.Devices()->GetDeviceSlot(0), Window()));
+  } catch (const std::exception&) {
+    throw platform::Exception(session_.Text("FAIL_REBUILD_DB"));
+  }
+  ShowRebuildRunning(true);
+  StartJob(TJob::Rebuild);
+}
+
+void TMeridaneForm::WMDbThreadDone(const platform::Message& message) {
+  if (message.wParam != 0 || !session_.Workers().DbRebuild) return;
+  session_.Workers().DbRebuild.Free();
+  ShowRebuildRunning(false);
+  // A cancelled rebuild is saved too: the database then holds what it found so far.
+  try {
+    if (TZqDbM* const songs = session_.Device()->GetDbM()) songs->SaveAll();
+  } catch (const std::exception& error) {
+    ShowErrorBox(error.what());
+  }
+  platform::messageBox(session_.Text("REBUILD_DONE_PLEASE_RESTART"), kCaption, platform::kMbOk);
+  EndJob();
+}
+
+void TMeridaneForm::ShowRebuildRunning(bool running) {
+  StaAni->setVisible(running);
+  StaAni->SetActive(running);
+  FWB->setEnabled(!running);
+  StartPB->setEnabled(!running);
+  if (running) {
+    ApStaBar->showMessage(FromAnsi(session_.Text("AP_STA_REBUILD")));
+    FormPageControl->setCursor(Qt::WaitCursor);
+    FormPageControl->setEnabled(false);
+  } else {
+    // The tabs stay disabled: the rebuilt database is used after a restart.
+    ApStaBar->clearMessage();
+    FormPageControl->unsetCursor();
   }
 }

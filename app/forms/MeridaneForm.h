@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include "app/core/AppSession.h"
+#include "app/core/JobState.h"
 #include "app/core/MessageBridge.h"
 #include "app/forms/MainShared.h"
 #include "app/forms/Prompts.h"
@@ -55,7 +56,8 @@ class TMeridaneForm : public QMainWindow {
   // Form-level handlers.
   void FormCreate();
   void FormShow();
-  // False while a copy or a rebuild runs: the window stays open.
+  // False while a worker runs (copy, search, rebuild, PIM): the window
+  // stays open, silently.
   bool FormCloseQuery();
   // False when the window stays open (the user cancelled saving the note,
   // or the note could not be saved).
@@ -72,6 +74,34 @@ class TMeridaneForm : public QMainWindow {
   // Another start of the program asked for this window: a minimised window
   // is restored, else it (or its modal box) comes to the front.
   void BringToFront();
+
+  // The long job running now; handlers decide by it (JobState.h).
+  TJob RunningJob() const { return job_; }
+  // The caller has started the job's worker: the job's button shows its
+  // Cancel text, and the language box stays disabled until it ends.
+  void StartJob(TJob job);
+  // The job is over (its worker freed): every job button shows its idle
+  // text, and a language switch that came meanwhile runs next.
+  void EndJob();
+
+  // The device check every command that touches the player runs first: True
+  // while device 0 is connected; else the player-gone routine, and False.
+  bool CheckDevice();
+  // The player is gone: "OP_NODEV" is shown, then every worker stopped, then
+  // the window closed.
+  void PlayerGone();
+  // Tells each worker to stop, waits for it and frees it - file operation,
+  // rebuild, PIM - as the slots hold them now; the job ends, its lists are
+  // emptied and a waiting language switch is dropped.
+  void StopAllWorkers();
+
+  // Device operations: the firmware image, the start-up picture, the rebuild.
+  void FWBClick();
+  void StartPBClick();
+  void SyncBClick();
+  // WM_DBTHREAD_DONE (1027): the rebuild ended. The databases are saved, the
+  // tabs stay disabled and the user is asked to restart.
+  void WMDbThreadDone(const platform::Message& message);
 
   // The language loaded now applied to the window and its message table,
   // from the design and the built-in texts.
@@ -120,12 +150,24 @@ class TMeridaneForm : public QMainWindow {
   void ConnectHandlers();
   void FillLanguageBox(const TLanguageChoice& choice);
   void ShowPlayerLists();
-  // The language box is usable only while no worker runs.
+  // A job runs or a worker slot is occupied.
+  bool Busy() const;
+  // The language box is usable only while nothing is busy; language switches
+  // that waited are posted once nothing is.
   void WorkersChanged();
+  // Each job button shows its Cancel text while its job runs, else its idle text.
+  void ShowJobCaptions();
+  // The copy of the firmware image in place, or the error shown.
+  void InstallFirmware(const std::string& temporary, const std::string& target);
+  // The rebuild's look while it runs: animation, status, disabled tabs and device buttons.
+  void ShowRebuildRunning(bool running);
 
   TAppSession& session_;
   TPrompts& prompts_;
   TMainShared shared_;
   TMessageBridge posted_;
   bool closed_ = false;
+  TJob job_ = TJob::None;
+  // WM_SWITCH_LANGUAGE messages that came while busy.
+  int waitingSwitches_ = 0;
 };

@@ -5,8 +5,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "app/core/AnsiText.h"
-#include "app/core/MsgStringList.h"
 #include "app/forms/widgets/Named.h"
 
 TTransferTab::TTransferTab(const TMainShared& shared, QWidget* parent) : QWidget(parent), shared_(shared) {
@@ -111,12 +109,6 @@ QWidget* TTransferTab::BuildPlayerSide() {
   layout->addWidget(TransferTotalProgressBar);
   layout->addWidget(TransferTrackProgressBar);
   return side;
-}
-
-void TTransferTab::ApplyTableCaptions(const TMsgStringList& table) {
-  TransferBackToPcB->setText(FromAnsi(table.Text("TransferBackToPcBNrm")));
-  TransferSendToPlayerB->setText(FromAnsi(table.Text("TransferSendToPlayerNrm")));
-  TransferFindB->setText(FromAnsi(table.Text("TransferFindBNrm")));
 }
 
 void TTransferTab::SetFilters(const TFileFilters& filters) {

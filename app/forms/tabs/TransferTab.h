@@ -17,16 +17,12 @@
 #include "app/forms/MainShared.h"
 #include "app/forms/widgets/FilterComboBox.h"
 
-class TMsgStringList;
-
 class TTransferTab : public QWidget {
   Q_OBJECT
 
  public:
   TTransferTab(const TMainShared& shared, QWidget* parent);
 
-  // The captions that come from the message table (the buttons' idle texts).
-  void ApplyTableCaptions(const TMsgStringList& table);
   // The file list's filter and the search box's extensions.
   void SetFilters(const TFileFilters& filters);
 

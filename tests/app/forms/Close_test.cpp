@@ -33,7 +33,7 @@ class Closing : public testing::Test {
   AppMachine app_;
 };
 
-TEST_F(Closing, IsRefusedSilentlyWhileACopyOrRebuildRuns) {
+TEST_F(Closing, IsRefusedSilentlyWhileAnyWorkerRuns) {
   MainWindowRun run;
   ASSERT_EQ(run.Start(), TStartupState::Running);
   const std::vector<std::string> sources = {"F:\\*.MP3"};
@@ -44,6 +44,9 @@ TEST_F(Closing, IsRefusedSilentlyWhileACopyOrRebuildRuns) {
   run.session.Workers().DbRebuild.Put(TZqdbThread::Create(nullptr, platform::kNoWindow));
   EXPECT_FALSE(run.Close());
   run.session.Workers().DbRebuild.Free();
+  run.session.Workers().PimRebuild.Put(TZqPimThread::Create(platform::kNoWindow, std::nullopt));
+  EXPECT_FALSE(run.Close());
+  run.session.Workers().PimRebuild.Free();
   EXPECT_TRUE(run.boxes.Shown().empty());
   EXPECT_TRUE(run.Close());
 }
