@@ -105,6 +105,12 @@ TEST(MyColViews, ShowCategoriesSongsAndCollections) {
     ASSERT_EQ(tab.SortSongs.rowCount(), 1);
     EXPECT_EQ(Row(*tab.SortStrings, 0).back(), "VOICE001.MP3");
 
+    // A language switch empties the category tree; the next show builds it anew.
+    tab.ClearSortView();
+    EXPECT_EQ(tab.SortViewRootIdxToLddbIdx(), -1);
+    tab.MyColTabSheetShow();
+    EXPECT_EQ(Captions(*tab.SortView), roots);
+
     EXPECT_EQ(Captions(*tab.LstView), (Texts{"Fm Recorded", "Recorded Songs", "Road trip"}));
     tab.LstView->setCurrentItem(tab.LstView->topLevelItem(2));
     ASSERT_EQ(tab.CollectionSongs.rowCount(), 1);
