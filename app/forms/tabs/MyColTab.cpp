@@ -20,6 +20,7 @@
 #include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/dialogs/LstNameForm.h"
+#include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/tabs/CategoryTree.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/Named.h"
@@ -167,6 +168,8 @@ void TMyColTab::ConnectHandlers() {
   ConnectGuarded(SortSearchB, &QPushButton::clicked, this, [this] { SortSearchBClick(); });
   ConnectGuarded(ColRemoveB, &QPushButton::clicked, this, [this] { ColRemoveBClick(); });
   ConnectGuarded(ColTagB, &QPushButton::clicked, this, [this] { ColTagBClick(); });
+  ConnectGuarded(SortSendToPcB, &QPushButton::clicked, this, [this] { SortSendToPcBClick(); });
+  ConnectGuarded(ColSendToPcB, &QPushButton::clicked, this, [this] { ColSendToPcBClick(); });
   ConnectGuarded(SortView, &QTreeWidget::itemClicked, this, [this] { SortViewClick(); });
   ConnectGuarded(SortView, &QTreeWidget::currentItemChanged, this, [this] { SortViewChange(); });
   connect(SortView, &QTreeWidget::itemExpanded, this,
@@ -190,13 +193,7 @@ TZqDbM* TMyColTab::Songs() const { return Device() != nullptr ? Device()->GetDbM
 
 TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? Songs()->GetList(kind) : nullptr; }
 
-bool TMyColTab::PlayerGone() {
-  if (Device() != nullptr && Device()->IsConnected()) return false;
-  platform::messageBox(shared_.session.Text("OP_NODEV"), kCaption, platform::kMbOk);
-  shared_.session.Workers().FreeAll();
-  shared_.form.close();
-  return true;
-}
+bool TMyColTab::PlayerGone() { return !shared_.form.CheckDevice(); }
 
 template <class Dialog>
 int TMyColTab::RunDialog(Dialog& dialog) {
@@ -654,4 +651,40 @@ void TMyColTab::SortSearchBClick() {
   SortView->setCurrentItem(categories_->Root(TListKind::kSearchResult));
   RefreshSortStrings();
   SetSortButtons(SortStrings->selectionModel()->hasSelection());
+}
+
+void TMyColTab::SendToPc(const std::vector<int>& records) {
+  std::vector<std::string> sources;
+  std::vector<std::string> names;
+  for (const int record : records) {
+    const std::string source = SongFilePath(*Device(), record);
+    if (source.empty()) continue;
+    sources.push_back(source);
+    names.push_back(TZqDev::StripDupName(ShownFileName(source)));
+  }
+  if (sources.empty()) return;
+  TFileChooser& chooser = *shared_.form.BackToPcDialog;
+  chooser.FileName.clear();
+  for (const std::string& name : names) chooser.FileName += names.size() == 1 ? name : name + ";";
+  if (!shared_.prompts.Execute(chooser) || chooser.FileName.empty()) return;
+  const std::string folder = WithTrailingBackslash(FolderOf(chooser.FileName));
+  std::vector<std::string> targets;
+  for (const std::string& name : names) targets.push_back(folder + name);
+  TProgressForm dialog(&shared_.form, static_cast<int>(sources.size()), targets, sources, false);
+  RunDialog(dialog);
+}
+
+void TMyColTab::SortSendToPcBClick() {
+  if (PlayerGone()) return;
+  const std::vector<int> records = SelectedSortRecords();
+  SetSortButtons(false);
+  SortAddB->setEnabled(LstView->topLevelItemCount() > 0);
+  SendToPc(records);
+}
+
+void TMyColTab::ColSendToPcBClick() {
+  const int group = SelectedGroupIndex();
+  if (PlayerGone() || group < 0) return;
+  SendToPc(SelectedCollectionRecords(group));
+  SetCollectionButtons(false);
 }

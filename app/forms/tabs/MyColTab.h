@@ -102,6 +102,8 @@ class TMyColTab : public QWidget {
   void SortTagBClick();
   void ColTagBClick();
   void SortSearchBClick();
+  void SortSendToPcBClick();
+  void ColSendToPcBClick();
   void SortDelBClick();
   void ColRemoveBClick();
 
@@ -184,6 +186,9 @@ class TMyColTab : public QWidget {
   // in the collections). False when the user cancelled.
   bool EditTags(int record, bool collectionCommand);
   void RefileRecord(int record);
+  // Copies the records' song files into a PC folder the user chooses, each
+  // under its long name without the player's duplicate mark.
+  void SendToPc(const std::vector<int>& records);
 
   TMainShared shared_;
   QIcon collectionIcon_;

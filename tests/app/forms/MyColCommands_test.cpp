@@ -10,8 +10,10 @@
 #include "app/core/Collections.h"
 #include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
+#include "app/forms/dialogs/ProgressForm.h"
 #include "platform/FileSystem.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/EventLoop.h"
 #include "tests/app/support/PlayerReadBack.h"
 #include "tests/player/tags/TagOracle.h"
 #include "tests/support/OutsideTools.h"
@@ -51,11 +53,11 @@ std::map<std::string, std::string> Databases(AppMachine& app) {
 class MyColCommands : public testing::Test {
  protected:
   // Four songs, Alpha to Delta, and the user collection "Road trip" (group 2).
-  void MakePlayer(std::uint16_t songLimit = 0) {
+  void MakePlayer(std::uint16_t songLimit = 0, const Texts& titles = kTitles) {
     sim::ProfileOptions profile;
     profile.songLimit = songLimit;
     app_.machine().addPlayer('F', profile);
-    for (const std::string& title : kTitles) {
+    for (const std::string& title : titles) {
       app_.machine().addTrack('F', "MYMUSIC\\ZQ", title + " song.mp3", sim::TrackTags{sim::Titled(title), std::nullopt});
     }
     sim::MakePlayerInUse('F');
@@ -290,6 +292,36 @@ TEST_F(MyColCommands, DeleteNeverReachesOutsideTheMusicOrIntoTheDatabases) {
   EXPECT_FALSE(fs::exists(SongHost(app_, "Delta")));
 }
 
+TEST_F(MyColCommands, SendToPcCopiesTheSongsUnderTheirNamesWithoutTheDuplicateMark) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  // The player named the fifth song's file apart from another of that name.
+  MakePlayer(0, {"Alpha", "Bravo", "Charlie", "Delta", "Echo__ZQ-2"});
+  app_.machine().addDrive('D', "DATA", false);
+  fs::create_directories(app_.machine().hostRoot('D') + "/out");
+  TMyColTab& tab = Start();
+  SelectRows(*tab.SortStrings, {1, 4});
+  std::string proposed;
+  run_.prompts.onChooser = [&proposed](TFileChooser& chooser) {
+    proposed = chooser.FileName;
+    chooser.FileName = "D:\\out\\Picked.mp3";
+    chooser.Files = {chooser.FileName};
+    return true;
+  };
+  run_.prompts.onDialog = [](QDialog& dialog) {
+    auto& progress = dynamic_cast<TProgressForm&>(dialog);
+    EXPECT_TRUE(apptest::ProcessEventsUntil([&progress] { return progress.JobOver(); }));
+    EXPECT_FALSE(progress.Failed());
+    return int(QDialog::Accepted);
+  };
+  tab.SortSendToPcBClick();
+  EXPECT_EQ(proposed, "Bravo song.mp3;Echo.mp3;");
+  EXPECT_EQ(run_.prompts.asked, (Texts{"BackToPcDialog", "ProgressForm"}));
+  const std::string out = app_.machine().hostRoot('D') + "/out/";
+  EXPECT_EQ(sim::ReadHostFile(out + "Bravo song.mp3"), sim::ReadHostFile(SongHost(app_, "Bravo")));
+  EXPECT_EQ(sim::ReadHostFile(out + "Echo.mp3"), sim::ReadHostFile(SongHost(app_, "Echo__ZQ-2")));
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+}
+
 TEST_F(MyColCommands, OnAGonePlayerNothingIsWritten) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   MakePlayer();
@@ -301,6 +333,8 @@ TEST_F(MyColCommands, OnAGonePlayerNothingIsWritten) {
       [](TMyColTab& tab) { tab.SortTagBClick(); },
       [](TMyColTab& tab) { tab.ColTagBClick(); },
       [](TMyColTab& tab) { tab.SortSearchBClick(); },
+      [](TMyColTab& tab) { tab.SortSendToPcBClick(); },
+      [](TMyColTab& tab) { tab.ColSendToPcBClick(); },
   };
   for (const Command command : commands) {
     const auto before = Databases(app_);
