@@ -5,7 +5,9 @@
 // design text and with the device report (AboutWin-1.png, AboutWin-2.png)
 // and a message box (box.png), the contact editor on each of its pages
 // (FormCardEdit-page<n>.png) and the event editor (FormCalendarEdit.png), on
-// the player's first contact and event or on new ones. Boxes on the way are
+// the player's first contact and event or on new ones, and the progress
+// dialog with both bars and as the firmware update shows it
+// (ProgressForm.png, ProgressForm-firmware.png). Boxes on the way are
 // pictured, not waited for.
 #include <iostream>
 
@@ -19,6 +21,7 @@
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/dialogs/FormCalendarEdit.h"
 #include "app/forms/dialogs/FormCardEdit.h"
+#include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/Prompts.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -104,6 +107,24 @@ void PictureEditors(TMeridaneForm& form, TAppSession& session) {
   Save(event, "FormCalendarEdit");
 }
 
+// The progress dialog part-way through a job, made as its openers make it.
+void PictureProgress(TMeridaneForm& form, TAppSession& session) {
+  std::vector<std::string> none;
+  for (const bool firmware : {false, true}) {
+    TProgressForm dialog(&form, 0, none, none, true);
+    ApplyToForm(*session.Languages(), dialog);
+    session.Languages()->ApplyToMsgTable(dialog.Table);
+    if (firmware) {
+      dialog.TrackProgress->setText(FromAnsi(session.Text("FW_UPDATE_PROGRESS")));
+      dialog.TotalProgress->hide();
+      dialog.TotalProgressBar->hide();
+    }
+    dialog.TrackProgressBar->setValue(62);
+    dialog.TotalProgressBar->setValue(40);
+    Save(dialog, firmware ? "ProgressForm-firmware" : "ProgressForm");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +156,7 @@ int main(int argc, char** argv) {
   form.FormKeyDown(Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
   platform::messageBox(session.Text("DEV_NOT_FOUND"), "Lumivox", platform::kMbOk | platform::kMbIconInformation);
   PictureEditors(form, session);
+  PictureProgress(form, session);
   form.hide();
   return 0;
 }
