@@ -157,21 +157,21 @@ int TCategoryTree::SelectedCategoryNumber() const {
   return kind ? CategoryNumber(*kind) : -1;
 }
 
-std::optional<TCategoryTree::TPosition> TCategoryTree::SelectedPosition() const {
+std::optional<TCategoryPosition> TCategoryTree::SelectedPosition() const {
   QTreeWidgetItem* const node = SelectedNode();
   const std::optional<TListKind> kind = KindOfRoot(RootOf(node));
   if (!kind || ListOf(*kind) == nullptr) return std::nullopt;
-  return TPosition{*kind, PathOf(node)};
+  return TCategoryPosition{*kind, PathOf(node)};
 }
 
-int TCategoryTree::IdCount(const TPosition& position) const {
+int TCategoryTree::IdCount(const TCategoryPosition& position) const {
   const TZqLDB* const list = ListOf(position.kind);
   const TIdGroup* const group = FirstGroupOf(position.kind);
   if (position.path.empty()) return list != nullptr ? list->GetIdCount() : 0;
   return group != nullptr ? group->GetIdCountAt(static_cast<int>(position.path.size()) - 1, position.path) : 0;
 }
 
-int TCategoryTree::RecordAt(const TPosition& position, int row) const {
+int TCategoryTree::RecordAt(const TCategoryPosition& position, int row) const {
   const TZqLDB* const list = ListOf(position.kind);
   const TIdGroup* const group = FirstGroupOf(position.kind);
   if (position.path.empty()) return list != nullptr ? list->GetId(0, row) : -1;

@@ -6,9 +6,6 @@
 // group trees, rebuilt to the current counts after every change. A node gets
 // its caption (the group tree's node name) only when it can be seen, or
 // when a window of siblings around a chosen node is named.
-//
-// A node is addressed as its category's list and the child positions from
-// the root, as the group trees take them.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -23,12 +20,15 @@ class TAppSession;
 class TIdGroup;
 class TZqLDB;
 
+// A node of the tree: its category's list and the child positions from the
+// root (empty at a root).
+struct TCategoryPosition {
+  TListKind kind;
+  std::vector<std::uint16_t> path;
+};
+
 class TCategoryTree {
  public:
-  struct TPosition {
-    TListKind kind;
-    std::vector<std::uint16_t> path;  // empty at a root
-  };
 
   TCategoryTree(QTreeWidget& view, const TAppSession& session);
 
@@ -47,11 +47,11 @@ class TCategoryTree {
   QTreeWidgetItem* Root(TListKind kind) const { return roots_[static_cast<std::size_t>(kind)]; }
   // The selected node's category number; -1 without a selection.
   int SelectedCategoryNumber() const;
-  std::optional<TPosition> SelectedPosition() const;
+  std::optional<TCategoryPosition> SelectedPosition() const;
   // The ids below a node (all of the list's at a root), and the record of
   // its row-th id (-1 for none).
-  int IdCount(const TPosition& position) const;
-  int RecordAt(const TPosition& position, int row) const;
+  int IdCount(const TCategoryPosition& position) const;
+  int RecordAt(const TCategoryPosition& position, int row) const;
 
   // Names the children first to first + count - 1 of a node.
   void NameChildren(QTreeWidgetItem& parent, int first, int count);

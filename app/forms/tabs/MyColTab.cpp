@@ -296,12 +296,14 @@ int TMyColTab::CollectionIdCount(int group) const {
 
 void TMyColTab::RefreshColStrings() {
   ColStrings->clearSelection();
-  const int group = SelectedGroupIndex();
-  CollectionSongs.SetRows(CollectionIdCount(group), [this, group](int row) {
-    const TZqLDB* const collections = ListOf(TListKind::kMyCol);
-    return collections != nullptr ? SongRowTexts(*Device(), collections->GetId(group, row))
-                                  : std::vector<std::string>();
-  });
+  listedGroup_ = SelectedGroupIndex();
+  CollectionSongs.SetRows(CollectionIdCount(listedGroup_), [this](int row) { return ColStringsData(row); });
+}
+
+std::vector<std::string> TMyColTab::ColStringsData(int row) const {
+  const TZqLDB* const collections = ListOf(TListKind::kMyCol);
+  if (collections == nullptr || Device() == nullptr) return {};
+  return SongRowTexts(*Device(), collections->GetId(listedGroup_, row));
 }
 
 void TMyColTab::ColStringsClick() {
@@ -380,14 +382,14 @@ QTreeWidgetItem* TMyColTab::SelectedSortNode() const { return categories_->Selec
 int TMyColTab::SortViewRootIdxToLddbIdx() const { return categories_->SelectedCategoryNumber(); }
 
 void TMyColTab::RefreshSortStrings() {
-  const std::optional<TCategoryTree::TPosition> position = categories_->SelectedPosition();
-  if (!position) {
-    SortSongs.SetRows(0, nullptr);
-    return;
-  }
-  SortSongs.SetRows(categories_->IdCount(*position), [this, position = *position](int row) {
-    return SongRowTexts(*Device(), categories_->RecordAt(position, row));
-  });
+  listedSortPosition_ = categories_->SelectedPosition();
+  SortSongs.SetRows(listedSortPosition_ ? categories_->IdCount(*listedSortPosition_) : 0,
+                    [this](int row) { return SortStringsData(row); });
+}
+
+std::vector<std::string> TMyColTab::SortStringsData(int row) const {
+  if (!listedSortPosition_ || Device() == nullptr) return {};
+  return SongRowTexts(*Device(), categories_->RecordAt(*listedSortPosition_, row));
 }
 
 void TMyColTab::SortViewExpanding(QTreeWidgetItem* node) {
@@ -491,7 +493,7 @@ std::vector<int> TMyColTab::SelectedRows(const QTreeView& list) const {
 
 std::vector<int> TMyColTab::SelectedSortRecords() const {
   std::vector<int> records;
-  const std::optional<TCategoryTree::TPosition> position = categories_->SelectedPosition();
+  const std::optional<TCategoryPosition> position = categories_->SelectedPosition();
   if (!position) return records;
   for (const int row : SelectedRows(*SortStrings)) records.push_back(categories_->RecordAt(*position, row));
   return records;
@@ -607,7 +609,7 @@ bool TMyColTab::EditTags(int record, bool collectionCommand) {
 }
 
 void TMyColTab::SortTagBClick() {
-  const std::optional<TCategoryTree::TPosition> position = categories_->SelectedPosition();
+  const std::optional<TCategoryPosition> position = categories_->SelectedPosition();
   if (PlayerGone() || !position) return;
   const std::vector<int> rows = SelectedRows(*SortStrings);
   const int record = rows.empty() ? -1 : categories_->RecordAt(*position, rows.front());

@@ -12,6 +12,7 @@
 // Every command starts with the player-gone check and saves what it changed
 // before it returns. Handlers are public and named after the component.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,10 @@
 
 #include "app/core/SongListModel.h"
 #include "app/forms/MainShared.h"
+#include "app/forms/tabs/CategoryTree.h"
 #include "player/db/GrpMethod.h"
 
 class TMsgStringList;
-class TCategoryTree;
 class TZqDbM;
 class TZqDev;
 class TZqLDB;
@@ -96,6 +97,10 @@ class TMyColTab : public QWidget {
 
   // Lists the songs of the selected collection.
   void RefreshColStrings();
+  // The texts of a row of each song list, asked for by its model only when
+  // the row is shown (empty for a row without a song).
+  std::vector<std::string> SortStringsData(int row) const;
+  std::vector<std::string> ColStringsData(int row) const;
 
   // Song commands.
   void SortAddBClick();
@@ -193,4 +198,7 @@ class TMyColTab : public QWidget {
   TMainShared shared_;
   QIcon collectionIcon_;
   std::unique_ptr<TCategoryTree> categories_;
+  // What the song lists show: the category node, the collection's group.
+  std::optional<TCategoryPosition> listedSortPosition_;
+  int listedGroup_ = -1;
 };
