@@ -239,8 +239,9 @@ std::string RemoveCharsInSet(std::string_view text, std::string_view set) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    // A lead byte is copied with its trail byte, or alone at the text's end.
-    const bool lead = IsLeadByte(static_cast<std::uint8_t>(text[i]));
+    // A lead byte of the code page is copied with its trail byte, or alone at
+    // the text's end; in a single-byte code page every byte is a character.
+    const bool lead = platform::codepage::isLeadByte(static_cast<unsigned char>(text[i]));
     const std::size_t length = lead && i + 1 < text.size() ? 2 : 1;
     if (lead || set.find(text[i]) == std::string_view::npos) result.append(text.substr(i, length));
     i += length;

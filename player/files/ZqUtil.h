@@ -73,8 +73,8 @@ std::string DecodeHexEscapes(std::string_view text);
 // Adds the escaped text as lines of at most 76 characters, each but the last
 // ending in "=", never splitting an escape.
 void FoldEscapedLine(std::vector<std::string>& lines, std::string_view text);
-// The text without the single-byte characters in the set; a lead byte and its
-// trail byte are always copied together.
+// The text without the single-byte characters in the set; a lead byte of the
+// code page and its trail byte are always copied together.
 std::string RemoveCharsInSet(std::string_view text, std::string_view set);
 
 // The local date and time as decimal numbers joined without padding.

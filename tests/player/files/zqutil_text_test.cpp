@@ -205,18 +205,25 @@ TEST(ZqUtilText, FoldedLinesNeverSplitAnEscape) {
 
 TEST(ZqUtilText, RemoveCharsInSet) {
   struct Row {
+    int codePage;
     std::string text, set, expected;
   };
   const Row rows[] = {
-      {"a-b c", "- ", "abc"},
-      {"\x82-x-", "-", "\x82-x"},  // a lead byte keeps the byte after it
-      {"ab\x82", "b", "a\x82"},     // a lone lead byte at the end is copied alone
-      {"\x82", "\x82", "\x82"},
-      {"", "a", ""},
+      {1252, "a-b c", "- ", "abc"},
+      {932, "\x82-x-", "-", "\x82-x"},      // a lead byte keeps the byte after it
+      {932, "\x95\x5C/", "\\/", "\x95\x5C"},  // a trail byte that reads as "\"
+      {932, "ab\x82", "b", "a\x82"},         // a lone lead byte at the end is copied alone
+      {932, "\xA1/", "/", "\xA1"},           // half-width katakana are single bytes
+      {1252, "\xE9/", "/", "\xE9"},          // no lead bytes in CP1252
+      {1252, "\x82-x-", "-", "\x82x"},
+      {1252, "", "a", ""},
   };
+  sim::Machine machine;
   for (const Row& row : rows) {
+    machine.setCodePage(row.codePage);
     const std::vector<char> bytes(row.text.begin(), row.text.end());
-    EXPECT_EQ(RemoveCharsInSet(std::string_view(bytes.data(), bytes.size()), row.set), row.expected);
+    EXPECT_EQ(RemoveCharsInSet(std::string_view(bytes.data(), bytes.size()), row.set), row.expected)
+        << row.codePage << " " << row.text;
   }
 }
 
