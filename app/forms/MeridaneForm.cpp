@@ -225,16 +225,7 @@ void TMeridaneForm::FormShow() {
 bool TMeridaneForm::FormCloseQuery() { return !session_.Workers().AnyOccupied(); }
 
 bool TMeridaneForm::FormClose() {
-  if (TextEditTabSheet->rdText->document()->isModified()) {
-    std::string question;
-    session_.MsgTable().GetTextStr("MSG_SAVE_CHANGES_COMFIRM", ToAnsi(TextEditTabSheet->OpenNote != nullptr
-                                                                          ? TextEditTabSheet->OpenNote->text(0)
-                                                                          : QString()),
-                                   question);
-    const int answer = platform::messageBox(question, kCaption, platform::kMbYesNoCancel);
-    if (answer == platform::kIdCancel) return false;
-    if (answer == platform::kIdYes && !TextEditTabSheet->SaveOpenNote()) return false;
-  }
+  if (!TextEditTabSheet->AskToSaveChanges()) return false;
   closed_ = true;
   if (!session_.Close()) {
     platform::messageBox("Unable to write to " + session_.TempFolder() + TSettings::kFileName, kCaption,

@@ -2,12 +2,21 @@
 // The Text Edit tab (TextEditTabSheet), shown only for players that keep
 // contacts and events: the player's text notes in tvText beside the note
 // open in rdText, under a tool bar of note and clipboard commands and the
-// font boxes. Notes are files "<name>.txt" in the player's text folder. The
-// tab's commands are built on this frame; today rdText stays read-only and
-// no note opens, but saving the open note at close is here.
+// font boxes. A note is a file of the player's text folder whose long name
+// ends in ".txt"; its node is captioned with the name without ".txt". The
+// file is the only storage: plain lines in the system code page, each ended
+// by CR LF (app/core/NoteText.h).
+//
+// Every command that touches the player first checks that it is there (the
+// window's player-gone routine runs otherwise). A note is saved whole into
+// a temporary file that then takes its place, so a failed save keeps the
+// file as it was and the text still marked modified.
+#include <optional>
 #include <string>
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,10 +33,17 @@ class TTextEditTab : public QWidget {
  public:
   // The sizes cbxFontSize offers; entry 1 is chosen at start-up.
   static constexpr int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+  // The tree's images: a note, the root, the open note.
+  static constexpr int kImageNote = 0;
+  static constexpr int kImageRoot = 1;
+  static constexpr int kImageOpenNote = 94;
+  // The item data role that holds a node's image.
+  static constexpr int kImageRole = Qt::UserRole + 1;
 
   TTextEditTab(const TMainShared& shared, QWidget* parent);
 
-  // The hints and box texts that come from the message table.
+  // The hints and box texts that come from the message table; the chosen
+  // font again (a language sets its own font on the editor).
   void ApplyTableCaptions(const TMsgStringList& table);
   // Start-up: the note tree filled, rdText empty, no note open.
   void ResetEditor();
@@ -35,12 +51,48 @@ class TTextEditTab : public QWidget {
   // rdText's own chosen, entry 1 of cbxFontSize as rdText's size, rdText
   // unmodified.
   void PrepareEditor();
+  // The root "VudiDor" and one node per note of the player's text folder,
+  // in the folder's order.
+  void FillNoteTree();
+
+  // Handlers.
+  void TextEditTabSheetShow();
+  void tvTextChange();
+  // Opens the note of the current node. The open note is not read again;
+  // when its file vanished, its node goes but its text stays, modified.
+  void tvTextDblClick();
+  // The end of the in-place renaming of a note node to name: the file is
+  // renamed, or name becomes the old name again (the node keeps name).
+  void tvTextEdited(QTreeWidgetItem* node, QString& name);
+  void tvTextEnter();
+  void tvTextExit();
+  void tbtnNewClick();
+  void tbtnDeleteClick();
+  void tbtnImportClick();
+  void tbtnExportClick();
+  void tbtnSaveClick();
+  void tbtnCutClick();
+  void tbtnCopyClick();
+  void tbtnPasteClick();
+  void imSelectAllClick();
+  void rdTextEnter();
+  void cbxFontTypeChange();
+  void cbxFontSizeChange();
+
+  // With unsaved changes in rdText, asks "MSG_SAVE_CHANGES_COMFIRM": True
+  // when the caller may go on (No drops the changes, Yes saved them), False
+  // on Cancel or when saving failed.
+  bool AskToSaveChanges();
+  // Writes rdText into the open note's file and marks it unmodified; without
+  // an open note the next free "New Text File" becomes the open note first.
+  // A failure shows "MSG_SAVING_FAIL", keeps the file as it was and the text
+  // modified, and gives False.
+  bool SaveOpenNote();
 
   // The open note's file: the player's text folder + its name + ".txt".
   std::string OpenNoteFileName() const;
-  // Writes rdText to the open note's file as plain lines and marks it
-  // unmodified; shows "MSG_SAVING_FAIL" and gives False when it cannot.
-  bool SaveOpenNote();
+  // The note node of that name, or none.
+  QTreeWidgetItem* NoteNode(const QString& name) const;
 
   QToolBar* ToolBar1;
   QToolButton* tbtnNew;
@@ -55,11 +107,58 @@ class TTextEditTab : public QWidget {
   QComboBox* cbxFontSize;
   QTreeWidget* tvText;
   QTextEdit* rdText;
+  QMenu* pmText;
+  QAction* imCut;
+  QAction* imCopy;
+  QAction* imPaste;
+  QAction* imSelectAll;
   // The note rdText shows; none while no note is open.
   QTreeWidgetItem* OpenNote = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QToolButton* ToolButton(const char* name, const char* caption, const char* iconName);
+  void BuildTextMenu();
+  void ConnectHandlers();
+
+  // The player is there; else the window's player-gone routine ran.
+  bool CheckDevice();
+  std::string TextFolder() const;
+  std::string NoteFileName(const QString& name) const;
+  bool NoteExists(const std::string& name) const;
+  // The first name of the stem no note has: the stem, else the stem with
+  // open + n + close for n = 1 ... 65534; none when all are taken.
+  std::optional<std::string> FreeNoteName(const std::string& stem, const char* open, const char* close) const;
+  std::optional<std::string> FreeNewNoteName() const;
+
+  QTreeWidgetItem* Root() const;
+  QTreeWidgetItem* AddNoteNode(const QString& name);
+  static bool IsNoteNode(const QTreeWidgetItem* node);
+  static QString NoteName(const QTreeWidgetItem* node);
+  static void SetImage(QTreeWidgetItem* node, int image);
+  // The note node selected in the focused tree, or none.
+  QTreeWidgetItem* SelectedNote() const;
+
+  // Loads the node's note into rdText and makes it the open note.
+  void LoadNote(QTreeWidgetItem* node);
+  // The open note's node goes; its text stays in rdText, modified.
+  void ForgetVanishedNote(QTreeWidgetItem* node);
+  void SetOpenNote(QTreeWidgetItem* node);
+  // Delete and Export: only for a note selected in the focused tree.
+  void UpdateTreeButtons();
+  // rdText and its buttons are usable with an open note, or with unsaved
+  // text that Save will put into a new note.
+  void UpdateEditor();
+  void ApplyChosenFont();
+  void ErrorBox(const std::string& text) const;
+  void Notice(const std::string& text) const;
+  std::string TextWithName(const char* key, const std::string& name) const;
 
   TMainShared shared_;
+  bool treeFocused_ = false;
+  QString chosenFamily_;
+  int chosenSize_ = kFontSizes[1];
 };
