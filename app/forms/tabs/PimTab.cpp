@@ -1,5 +1,7 @@
 #include "app/forms/tabs/PimTab.h"
 
+#include <exception>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -7,9 +9,26 @@
 #include "app/core/AnsiText.h"
 #include "app/core/AppSession.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/FileNames.h"
+#include "app/forms/ComponentNames.h"
+#include "app/forms/FormLanguage.h"
+#include "app/forms/MeridaneForm.h"
+#include "app/forms/dialogs/ImportListForm.h"
+#include "app/forms/dialogs/ImprotSourceForm.h"
 #include "app/forms/widgets/Named.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "player/files/ZqUtil.h"
+#include "player/workers/WorkerMessages.h"
 
 namespace {
+
+constexpr const char* kCaption = "Lumivox";
+constexpr const char* kContactFilter = "vCard files (*.vcf)|*.VCF";
+constexpr const char* kContactExt = "vcf";
+constexpr const char* kEventFilter = "vCalendar files (*.vcs)|*.VCS";
+constexpr const char* kEventExt = "vcs";
 
 // A column of buttons beside a list, top-aligned.
 QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons) {
@@ -18,6 +37,28 @@ QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons) {
   column->addStretch();
   return column;
 }
+
+// The dialog made for the main window, in the loaded language.
+template <class Dialog>
+void ApplyLanguage(TAppSession& session, Dialog& dialog) {
+  ApplyToForm(*session.Languages(), dialog);
+  session.Languages()->ApplyToMsgTable(dialog.Table);
+}
+
+// Rebuilds both lists when a command ends, however it ends.
+class TViewsRebuilt {
+ public:
+  explicit TViewsRebuilt(TPimTab& tab) : tab_(tab) {}
+  ~TViewsRebuilt() {
+    tab_.RefreshContactList();
+    tab_.MonthCalendar1Click();
+  }
+  TViewsRebuilt(const TViewsRebuilt&) = delete;
+  TViewsRebuilt& operator=(const TViewsRebuilt&) = delete;
+
+ private:
+  TPimTab& tab_;
+};
 
 }  // namespace
 
@@ -38,8 +79,8 @@ TPimTab::TPimTab(const TMainShared& shared, QWidget* parent) : QWidget(parent), 
   auto* const layout = new QVBoxLayout(this);
   layout->addLayout(groups, 1);
   layout->addLayout(sync);
-
-  ConnectGuarded(MonthCalendar1, &QCalendarWidget::selectionChanged, this, [this] { MonthCalendar1Click(); });
+  ConnectHandlers();
+  shared_.form.Posted().OnMessage(WM_PIMTHREAD_DONE, [this](const platform::Message& m) { WMPimThreadDone(m); });
 }
 
 QGroupBox* TPimTab::BuildContacts() {
@@ -56,6 +97,10 @@ QGroupBox* TPimTab::BuildContacts() {
   btnDeleteCard = Captioned<QPushButton>(GroupBox1, "btnDeleteCard", "Delete");
   btnImportCard = Captioned<QPushButton>(GroupBox1, "btnImportCard", "Import");
   btnExprotVcard = Captioned<QPushButton>(GroupBox1, "btnExprotVcard", "Export");
+  pmCards = BuildMenu(lvCards, pim_names::kCardMenu,
+                      {pim_names::kCardEdit, pim_names::kCardDelete, pim_names::kCardNew, pim_names::kCardImport,
+                       pim_names::kCardExport},
+                      "Import From", "Export to");
   auto* const layout = new QHBoxLayout(GroupBox1);
   layout->addWidget(lvCards, 1);
   layout->addLayout(ButtonColumn({btnNewCard, btnEditCard, btnDeleteCard, btnImportCard, btnExprotVcard}));
@@ -78,6 +123,10 @@ QGroupBox* TPimTab::BuildCalendar() {
   btnDelCalendar = Captioned<QPushButton>(GroupBox2, "btnDelCalendar", "Delete");
   btnImportCalendar = Captioned<QPushButton>(GroupBox2, "btnImportCalendar", "Import");
   btnExportCalendar = Captioned<QPushButton>(GroupBox2, "btnExportCalendar", "Export");
+  pmCalendar = BuildMenu(lbxSummary, pim_names::kCalendarMenu,
+                         {pim_names::kCalendarEdit, pim_names::kCalendarDelete, pim_names::kCalendarNew,
+                          pim_names::kCalendarImport, pim_names::kCalendarExport},
+                         "Import", "Exprot");
   auto* const lists = new QVBoxLayout;
   lists->addWidget(Panel3);
   lists->addWidget(lbxSummary, 1);
@@ -87,8 +136,62 @@ QGroupBox* TPimTab::BuildCalendar() {
   return GroupBox2;
 }
 
+QMenu* TPimTab::BuildMenu(QWidget* list, const char* name, const char* const (&items)[5], const char* importCaption,
+                          const char* exportCaption) {
+  auto* const menu = new QMenu(list);
+  menu->setObjectName(name);
+  const char* const captions[] = {"Edit", "Delete", "New", importCaption, exportCaption};
+  for (int i = 0; i < 5; ++i) {
+    if (i == 3) menu->addSeparator();
+    menu->addAction(captions[i])->setObjectName(items[i]);
+  }
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list, &QWidget::customContextMenuRequested, menu, [list, menu](const QPoint& at) {
+    const auto* const view = qobject_cast<const QAbstractScrollArea*>(list);
+    menu->popup((view != nullptr ? view->viewport() : list)->mapToGlobal(at));
+  });
+  return menu;
+}
+
+void TPimTab::ConnectHandlers() {
+  ConnectGuarded(MonthCalendar1, &QCalendarWidget::selectionChanged, this, [this] { MonthCalendar1Click(); });
+  const std::pair<const char*, void (TPimTab::*)()> items[] = {
+      {pim_names::kCardEdit, &TPimTab::btnEditCardClick},
+      {pim_names::kCardDelete, &TPimTab::btnDeleteCardClick},
+      {pim_names::kCardNew, &TPimTab::btnNewCardClick},
+      {pim_names::kCardImport, &TPimTab::btnImportCardClick},
+      {pim_names::kCardExport, &TPimTab::btnExprotVcardClick},
+      {pim_names::kCalendarEdit, &TPimTab::btnEditCalendarClick},
+      {pim_names::kCalendarDelete, &TPimTab::btnDelCalendarClick},
+      {pim_names::kCalendarNew, &TPimTab::btnNewCalendarClick},
+      {pim_names::kCalendarImport, &TPimTab::btnImportCalendarClick},
+      {pim_names::kCalendarExport, &TPimTab::btnExportCalendarClick},
+  };
+  for (const auto& [name, handler] : items) {
+    ConnectGuarded(findChild<QAction*>(name), &QAction::triggered, this, [this, h = handler] { (this->*h)(); });
+  }
+  const std::pair<QPushButton*, void (TPimTab::*)()> buttons[] = {
+      {btnNewCard, &TPimTab::btnNewCardClick},
+      {btnEditCard, &TPimTab::btnEditCardClick},
+      {btnDeleteCard, &TPimTab::btnDeleteCardClick},
+      {btnImportCard, &TPimTab::btnImportCardClick},
+      {btnExprotVcard, &TPimTab::btnExprotVcardClick},
+      {btnNewCalendar, &TPimTab::btnNewCalendarClick},
+      {btnEditCalendar, &TPimTab::btnEditCalendarClick},
+      {btnDelCalendar, &TPimTab::btnDelCalendarClick},
+      {btnImportCalendar, &TPimTab::btnImportCalendarClick},
+      {btnExportCalendar, &TPimTab::btnExportCalendarClick},
+      {btnSync, &TPimTab::btnSyncClick},
+  };
+  for (const auto& [button, handler] : buttons) {
+    ConnectGuarded(button, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
+  }
+  ConnectGuarded(lvCards, &QTreeWidget::itemDoubleClicked, this, [this] { btnEditCardClick(); });
+  ConnectGuarded(lbxSummary, &QListWidget::itemDoubleClicked, this, [this] { btnEditCalendarClick(); });
+}
+
 void TPimTab::ApplyTableCaptions(const TMsgStringList& table) {
-  btnSync->setText(FromAnsi(table.Text("BTN_SYNC")));
+  btnSync->setText(FromAnsi(table.Text(Synchronizing() ? "BTN_SYNC_CANCEL" : "BTN_SYNC")));
   lvCards->headerItem()->setText(0, FromAnsi(table.Text("VCARD_TITLE")));
 }
 
@@ -117,3 +220,254 @@ void TPimTab::MonthCalendar1Click() {
   for (int i = 0; i < count; ++i) lbxSummary->addItem(FromAnsi(events->GetSummary(events->DayEventIndex(i))));
   if (count > 0) lbxSummary->setCurrentRow(0);
 }
+
+// Contacts
+
+void TPimTab::btnNewCardClick() {
+  Command([this] {
+    TvCardDBM& store = Contacts();
+    if (RefuseWhenFull(store)) return;
+  });
+}
+
+void TPimTab::btnEditCardClick() {
+  Command([this] {
+    const int row = SelectedContact();
+    if (row < 0) return;
+    const std::string sourceFile = ContactFolder() + Contacts().GetFileName(row);
+    if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  });
+}
+
+void TPimTab::btnDeleteCardClick() {
+  Command([this] {
+    const int row = SelectedContact();
+    if (row >= 0) DeleteEntry(Contacts(), row, ContactFolder() + Contacts().GetFileName(row));
+  });
+}
+
+void TPimTab::btnImportCardClick() {
+  Command([this] { Import(Contacts(), false); });
+}
+
+void TPimTab::btnExprotVcardClick() {
+  Command([this] {
+    const int row = SelectedContact();
+    if (row < 0) return;
+    ExportSource(ContactFolder() + Contacts().GetFileName(row), kContactFilter, kContactExt,
+                 WithoutForbiddenNameChars(Contacts().GetName(row)) + ".vcf");
+  });
+}
+
+// Events
+
+void TPimTab::btnNewCalendarClick() {
+  Command([this] {
+    TvCalendarDBM& store = Events();
+    if (RefuseWhenFull(store)) return;
+  });
+}
+
+void TPimTab::btnEditCalendarClick() {
+  Command([this] {
+    const int row = SelectedEvent();
+    if (row < 0) return;
+    TEVENT event;
+    if (!Events().GetEventRecord(event, Events().DayEventIndex(row))) return;
+    const std::string sourceFile = EventFolder() + event.sourceName;
+    if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  });
+}
+
+void TPimTab::btnDelCalendarClick() {
+  Command([this] {
+    const int row = SelectedEvent();
+    if (row < 0) return;
+    const int index = Events().DayEventIndex(row);
+    TEVENT event;
+    if (Events().GetEventRecord(event, index)) DeleteEntry(Events(), index, EventFolder() + event.sourceName);
+  });
+}
+
+void TPimTab::btnImportCalendarClick() {
+  Command([this] { Import(Events(), true); });
+}
+
+void TPimTab::btnExportCalendarClick() {
+  Command([this] {
+    const int row = SelectedEvent();
+    if (row < 0) return;
+    TEVENT event;
+    if (!Events().GetEventRecord(event, Events().DayEventIndex(row))) return;
+    ExportSource(EventFolder() + event.sourceName, kEventFilter, kEventExt,
+                 WithoutForbiddenNameChars(Events().GetSummary(Events().DayEventIndex(row))));
+  });
+}
+
+// Synchronize
+
+void TPimTab::btnSyncClick() {
+  if (!shared_.form.CheckDevice()) return;
+  TWorkerSlot<TZqPimThread>& slot = shared_.session.Workers().PimRebuild;
+  if (Synchronizing()) {
+    slot->Terminate();
+    return;
+  }
+  TZqDev& device = *shared_.session.Device();
+  try {
+    slot.Put(TZqPimThread::Create(shared_.form.Window(),
+                                  TPimRebuildTarget{device.GetVCalendarDBM(), device.GetFolderPath(kFolderEvents),
+                                                    device.GetVCardDBM(), device.GetFolderPath(kFolderContacts)}));
+    slot->Resume();
+  } catch (const std::exception&) {
+    slot.Free();
+    throw platform::Exception(shared_.session.Text("E_SYNC_PIN"));
+  }
+  ShowSynchronizing(true);
+}
+
+void TPimTab::WMPimThreadDone(const platform::Message& message) {
+  TWorkerSlot<TZqPimThread>& slot = shared_.session.Workers().PimRebuild;
+  if (!slot) return;
+  const bool failed = slot->Failed();
+  slot.Free();
+  RefreshContactList();
+  MonthCalendar1Click();
+  ShowSynchronizing(false);
+  const char* const key = failed ? "E_SYNC_PIN" : message.wParam != 0 ? "MSG_SYNC_TERM" : "MSG_SYNC_DONE";
+  Notice(shared_.session.Text(key));
+}
+
+bool TPimTab::Synchronizing() const { return static_cast<bool>(shared_.session.Workers().PimRebuild); }
+
+void TPimTab::ShowSynchronizing(bool running) {
+  aniPIM->setVisible(running);
+  aniPIM->SetActive(running);
+  for (QGroupBox* group : {GroupBox1, GroupBox2}) {
+    group->setEnabled(!running);
+    if (running) {
+      group->setCursor(Qt::WaitCursor);
+    } else {
+      group->unsetCursor();
+    }
+  }
+  btnSync->setText(FromAnsi(shared_.session.Text(running ? "BTN_SYNC_CANCEL" : "BTN_SYNC")));
+}
+
+// Helpers
+
+template <class Work>
+void TPimTab::Command(Work&& work) {
+  const TViewsRebuilt rebuilt(*this);
+  if (shared_.form.CheckDevice()) work();
+}
+
+TvCardDBM& TPimTab::Contacts() const { return *shared_.session.Device()->GetVCardDBM(); }
+
+TvCalendarDBM& TPimTab::Events() const { return *shared_.session.Device()->GetVCalendarDBM(); }
+
+std::string TPimTab::ContactFolder() const { return shared_.session.Device()->GetFolderPath(kFolderContacts); }
+
+std::string TPimTab::EventFolder() const { return shared_.session.Device()->GetFolderPath(kFolderEvents); }
+
+int TPimTab::SelectedContact() const {
+  QTreeWidgetItem* const item = lvCards->currentItem();
+  return item != nullptr && item->isSelected() ? lvCards->indexOfTopLevelItem(item) : -1;
+}
+
+int TPimTab::SelectedEvent() const {
+  const QListWidgetItem* const item = lbxSummary->currentItem();
+  return item != nullptr && item->isSelected() ? lbxSummary->row(item) : -1;
+}
+
+template <class Store>
+bool TPimTab::RefuseWhenFull(const Store& store) {
+  if (!store.IsFull()) return false;
+  std::string text;
+  shared_.session.MsgTable().GetTextInt("MSG_PIM_FULL", store.MaxCount(), text);
+  Notice(text);
+  return true;
+}
+
+template <class Store>
+void TPimTab::DeleteEntry(Store& store, int index, const std::string& sourceFile) {
+  if (platform::fileExists(sourceFile) && !platform::deleteFile(sourceFile)) {
+    return Notice(shared_.session.Text("MSG_DEL_FAIL"));
+  }
+  store.Delete(index);
+  SaveStore(store);
+}
+
+void TPimTab::ExportSource(const std::string& sourceFile, const char* filter, const char* defaultExt,
+                           const std::string& proposedName) {
+  TFileChooser& chooser = *shared_.form.ExportDialog;
+  chooser.Filter = filter;
+  chooser.DefaultExt = defaultExt;
+  chooser.FileName = proposedName;
+  if (!shared_.prompts.Execute(chooser)) return;
+  if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  try {
+    CopyFileBlocks(sourceFile, chooser.FileName);
+  } catch (const std::exception&) {
+    Notice(shared_.session.Text("MSG_COPY_ERROR"));
+  }
+}
+
+template <class Store>
+void TPimTab::Import(Store& store, bool events) {
+  if (RefuseWhenFull(store)) return;
+  TImprotSourceForm source(&shared_.form, events);
+  ApplyLanguage(shared_.session, source);
+  source.FormShow();
+  if (shared_.prompts.Exec(source) != QDialog::Accepted) return;
+  const int choice = source.ItemIndex();
+  if (choice < 0) return;
+  if (choice != TImprotSourceForm::kFromFile) {
+    TImportListForm list(&shared_.form, shared_.session, choice, events);
+    ApplyLanguage(shared_.session, list);
+    shared_.prompts.Exec(list);
+    // The player may have left while the list ran.
+    shared_.form.CheckDevice();
+    return;
+  }
+  if (events) {
+    ImportFile(store, EventFolder(), kEventFilter, kEventExt);
+  } else {
+    ImportFile(store, ContactFolder(), kContactFilter, kContactExt);
+  }
+}
+
+template <class Store>
+void TPimTab::ImportFile(Store& store, const std::string& folder, const char* filter, const char* defaultExt) {
+  TFileChooser& chooser = *shared_.form.IMportOpenDialog;
+  chooser.Filter = filter;
+  chooser.DefaultExt = defaultExt;
+  chooser.FileName.clear();
+  if (!shared_.prompts.Execute(chooser)) return;
+  const std::string extension = std::string(".") + defaultExt;
+  if (UpperCaseAnsi(ExtensionOf(NameOf(chooser.FileName))) != UpperCaseAnsi(extension)) {
+    return Notice(shared_.session.Text("MSG_EXT_NAME_ERROR"));
+  }
+  const std::string copy = TimeStampedBaseName(folder, "", extension) + extension;
+  const int before = store.GetCount();
+  bool imported = false;
+  try {
+    CopyFileBlocks(chooser.FileName, copy);
+    store.ImportFile(copy);
+    imported = store.GetCount() != before;
+    if (imported && !store.Save()) return shared_.form.PlayerGone();
+  } catch (const std::exception&) {
+    imported = false;
+  }
+  if (imported) return;
+  // A copy the store did not take would come back at the next Synchronize.
+  if (store.GetCount() == before) platform::deleteFile(copy);
+  Notice("Import error");
+}
+
+template <class Store>
+void TPimTab::SaveStore(Store& store) {
+  if (!store.Save()) shared_.form.PlayerGone();
+}
+
+void TPimTab::Notice(const std::string& text) const { platform::messageBox(text, kCaption, platform::kMbOk); }

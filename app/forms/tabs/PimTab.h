@@ -2,21 +2,34 @@
 // The PIM tab (PIMTabSheet), shown only for players that keep contacts and
 // events: the contacts in lvCards with their buttons, the month calendar
 // with the events of the chosen day in lbxSummary and their buttons, and
-// the Synchronize button with its animation. The lists are filled at
-// start-up and follow the calendar; the tab's commands are built on this
-// frame.
+// the Synchronize button with its animation.
+//
+// Each contact and event has a source file in the player's contact folder
+// (".vcf") or calendar folder (".vcs") and an entry in device 0's contact
+// or event store. Row i of lvCards is contact i of the store; row i of
+// lbxSummary is the store's DayEventIndex(i) of the last EventsOnDay. Every
+// command starts with the player check and ends with both lists rebuilt
+// from the stores, also when one of its steps raised. Synchronize rebuilds
+// both stores from the source files in the PIM rebuild worker.
+#include <string>
+
+#include <QAction>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 
 #include "app/forms/MainShared.h"
 #include "app/forms/widgets/Animate.h"
+#include "platform/Messages.h"
 
 class TMsgStringList;
+class TvCalendarDBM;
+class TvCardDBM;
 
 class TPimTab : public QWidget {
   Q_OBJECT
@@ -34,6 +47,23 @@ class TPimTab : public QWidget {
   // The summaries of the events of the calendar's day; the first is selected.
   void MonthCalendar1Click();
 
+  // Contacts.
+  void btnNewCardClick();
+  void btnEditCardClick();
+  void btnDeleteCardClick();
+  void btnImportCardClick();
+  void btnExprotVcardClick();
+  // Events of the chosen day.
+  void btnNewCalendarClick();
+  void btnEditCalendarClick();
+  void btnDelCalendarClick();
+  void btnImportCalendarClick();
+  void btnExportCalendarClick();
+  // Starts the rebuild of both stores, or asks the running one to stop.
+  void btnSyncClick();
+  // WM_PIMTHREAD_DONE: the rebuild ended (wParam 1: it was stopped).
+  void WMPimThreadDone(const platform::Message& message);
+
   QGroupBox* GroupBox1;
   QTreeWidget* lvCards;
   QPushButton* btnNewCard;
@@ -41,6 +71,7 @@ class TPimTab : public QWidget {
   QPushButton* btnDeleteCard;
   QPushButton* btnImportCard;
   QPushButton* btnExprotVcard;
+  QMenu* pmCards;
 
   QGroupBox* GroupBox2;
   QFrame* Panel3;
@@ -51,6 +82,7 @@ class TPimTab : public QWidget {
   QPushButton* btnDelCalendar;
   QPushButton* btnImportCalendar;
   QPushButton* btnExportCalendar;
+  QMenu* pmCalendar;
 
   QPushButton* btnSync;
   TAnimate* aniPIM;
@@ -58,6 +90,46 @@ class TPimTab : public QWidget {
  private:
   QGroupBox* BuildContacts();
   QGroupBox* BuildCalendar();
+  // A pop-up menu of the list: Edit, Delete, New, a separator, then Import and Export.
+  QMenu* BuildMenu(QWidget* list, const char* name, const char* const (&items)[5], const char* importCaption,
+                   const char* exportCaption);
+  void ConnectHandlers();
+
+  // Runs a command: the player check first, both lists rebuilt from the
+  // stores at the end, whatever happened on the way.
+  template <class Work>
+  void Command(Work&& work);
+  bool Synchronizing() const;
+  void ShowSynchronizing(bool running);
+
+  TvCardDBM& Contacts() const;
+  TvCalendarDBM& Events() const;
+  std::string ContactFolder() const;
+  std::string EventFolder() const;
+  // The selected row of the list, or -1.
+  int SelectedContact() const;
+  int SelectedEvent() const;
+
+  // "MSG_PIM_FULL" with the store's limit when the store is full.
+  template <class Store>
+  bool RefuseWhenFull(const Store& store);
+  // Removes an entry and its source file; "MSG_DEL_FAIL" when the file stays.
+  template <class Store>
+  void DeleteEntry(Store& store, int index, const std::string& sourceFile);
+  // The source file copied to a file the user chooses.
+  void ExportSource(const std::string& sourceFile, const char* filter, const char* defaultExt,
+                    const std::string& proposedName);
+  // The import source dialog, then the import list or a file.
+  template <class Store>
+  void Import(Store& store, bool events);
+  // A ".vcf" or ".vcs" file the user chooses, copied into the folder under a
+  // new name and imported; "Import error" and no copy left when it added nothing.
+  template <class Store>
+  void ImportFile(Store& store, const std::string& folder, const char* filter, const char* defaultExt);
+  // Saves the store; the player-gone routine when the player left.
+  template <class Store>
+  void SaveStore(Store& store);
+  void Notice(const std::string& text) const;
 
   TMainShared shared_;
 };

@@ -538,12 +538,13 @@ void TTextEditTab::UpdateEditor() {
 }
 
 void TTextEditTab::ApplyChosenFont() {
+  // The chosen font is the text's; the editor itself keeps the language's.
   QFont font = rdText->font();
   if (!chosenFamily_.isEmpty()) font.setFamily(chosenFamily_);
   font.setPointSize(chosenSize_);
   // A font is no change of the note.
   const bool modified = rdText->document()->isModified();
-  rdText->setFont(font);
+  rdText->document()->setDefaultFont(font);
   rdText->document()->setModified(modified);
 }
 

@@ -115,7 +115,7 @@ TEST_F(TextEdit, OpensANoteAndSavesItsLinesInTheCodePage) {
   // A font is no change; nothing is saved without one.
   tab_->cbxFontSize->setCurrentIndex(4);
   tab_->cbxFontSizeChange();
-  EXPECT_EQ(tab_->rdText->font().pointSize(), 12);
+  EXPECT_EQ(tab_->rdText->document()->defaultFont().pointSize(), 12);
   EXPECT_FALSE(tab_->rdText->document()->isModified());
   tab_->tbtnSaveClick();
   EXPECT_EQ(NoteBytes("Mixed.txt"), "a\nb\rc\r\n\xE9t\xE9");

@@ -1,0 +1,333 @@
+// The PIM tab on a simulated player with small limits: the store commands
+// (full stores, file import, delete, export) and the synchronisation by the
+// real rebuild worker; the stores are checked as the player keeps them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "player/pim/vCalendarDBM.h"
+#include "player/pim/vCardDBM.h"
+#include "tests/app/support/AppMachine.h"
+#include "tests/app/support/EventLoop.h"
+#include "tests/support/OutsideTools.h"
+#include "tests/support/PlayerInUse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::AppMachine;
+using apptest::MainWindowRun;
+
+constexpr const char* kDbFolder = "F:\\MYMUSIC\\DB\\";
+constexpr const char* kCardFolder = "F:\\MYMUSIC\\PIM\\VCARD\\";
+constexpr const char* kEventFolder = "F:\\MYMUSIC\\PIM\\VCALENDAR\\";
+
+std::string Card(const std::string& name) { return "BEGIN:VCARD\r\nFN:" + name + "\r\nEND:VCARD\r\n"; }
+
+// An event of the day from 10:00 to 11:00 UTC.
+std::string Calendar(const std::string& summary, const QDate& day) {
+  const std::string date = day.toString("yyyyMMdd").toStdString();
+  return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:" + summary + "\r\nDTSTART:" + date +
+         "T100000Z\r\nDTEND:" + date + "T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// The names of the contact store as the player keeps it.
+std::vector<std::string> SavedContacts() {
+  TvCardDBM store(kDbFolder, "F:\\");
+  std::vector<std::string> names;
+  if (!store.Load()) return {"(not loaded)"};
+  for (int i = 0; i < store.GetCount(); ++i) names.push_back(store.GetName(i));
+  return names;
+}
+
+std::vector<std::string> SavedEvents() {
+  TvCalendarDBM store(kDbFolder, "F:\\");
+  std::vector<std::string> summaries;
+  if (!store.Load()) return {"(not loaded)"};
+  for (int i = 0; i < store.GetCount(); ++i) summaries.push_back(store.GetSummary(i));
+  return summaries;
+}
+
+std::vector<std::string> Rows(const QTreeWidget& list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.topLevelItemCount(); ++i) rows.push_back(list.topLevelItem(i)->text(0).toStdString());
+  return rows;
+}
+
+std::vector<std::string> Rows(const QListWidget& list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.count(); ++i) rows.push_back(list.item(i)->text().toStdString());
+  return rows;
+}
+
+// The files of a host folder, by name.
+std::vector<std::string> FilesIn(const std::string& hostFolder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(hostFolder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Pim : public testing::Test {
+ protected:
+  Pim() {
+    sim::ProfileOptions profile;
+    profile.flags = 0x04;
+    profile.contactLimit = 3;
+    profile.eventLimit = 3;
+    app_.machine().addPlayer('F', profile);
+    app_.machine().addDrive('C', "DISK", false);
+    fs::create_directories(PcHost(""));
+    fs::create_directories(CardHost(""));
+    fs::create_directories(EventHost(""));
+    sim::WriteHostFile(CardHost("ZOE.VCF"), Card("Zoe Zeta"));
+    sim::WriteHostFile(CardHost("AL.VCF"), Card("Al Adams"));
+    sim::WriteHostFile(EventHost("TODAY.VCS"), Calendar("Today", QDate::currentDate()));
+  }
+
+  void Start() {
+    sim::MakePlayerInUse('F');
+    ASSERT_EQ(run_.Start(), TStartupState::Running);
+    tab_ = run_.form->PIMTabSheet;
+  }
+  std::string PcHost(const std::string& name) { return app_.machine().hostRoot('C') + "/pc/" + name; }
+  std::string CardHost(const std::string& name) { return app_.machine().hostPath('F', "MYMUSIC\\PIM\\VCARD\\" + name); }
+  std::string EventHost(const std::string& name) {
+    return app_.machine().hostPath('F', "MYMUSIC\\PIM\\VCALENDAR\\" + name);
+  }
+  // Boxes shown since the count given.
+  std::vector<std::string> BoxesSince(std::size_t count) const {
+    const std::vector<std::string> texts = run_.boxes.Texts();
+    return {texts.begin() + static_cast<std::ptrdiff_t>(count), texts.end()};
+  }
+  void ChooseFile(const std::string& winPath) {
+    run_.prompts.onChooser = [winPath](TFileChooser& chooser) {
+      chooser.FileName = winPath;
+      chooser.Files = {winPath};
+      return true;
+    };
+  }
+  // The import source dialog answered with a file.
+  void ImportFromFile(const std::string& winPath) {
+    run_.prompts.onDialog = [](QDialog& dialog) {
+      EXPECT_EQ(dialog.objectName().toStdString(), "ImprotSourceForm");
+      return static_cast<int>(QDialog::Accepted);
+    };
+    ChooseFile(winPath);
+  }
+  void SelectContact(const char* name) {
+    const QList<QTreeWidgetItem*> found = tab_->lvCards->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    tab_->lvCards->setCurrentItem(found.front());
+  }
+
+  AppMachine app_;
+  MainWindowRun run_;
+  TPimTab* tab_ = nullptr;
+};
+
+TEST_F(Pim, AFullStoreRefusesNewAndImportBeforeAnyDialog) {
+  sim::WriteHostFile(CardHost("BO.VCF"), Card("Bo Berg"));
+  sim::WriteHostFile(EventHost("MORE.VCS"), Calendar("More", QDate::currentDate()));
+  sim::WriteHostFile(EventHost("LAST.VCS"), Calendar("Last", QDate::currentDate()));
+  Start();
+  tab_->btnNewCardClick();
+  tab_->btnImportCardClick();
+  tab_->btnNewCalendarClick();
+  tab_->btnImportCalendarClick();
+  EXPECT_EQ(run_.boxes.Texts(), std::vector<std::string>(4, "over 3 records!"));
+  EXPECT_TRUE(run_.prompts.asked.empty());
+}
+
+TEST_F(Pim, ImportsAContactFileUnderANewName) {
+  sim::WriteHostFile(PcHost("note.TXT"), Card("Text"));
+  sim::WriteHostFile(PcHost("ann.vcf"), Card("Ann Lee"));
+  sim::WriteHostFile(PcHost("empty.vcf"), "no card here\r\n");
+  Start();
+  struct Row {
+    const char* file;
+    std::vector<std::string> boxes;
+    std::vector<std::string> contacts;
+  };
+  const Row rows[] = {
+      {"C:\\pc\\note.TXT", {"extension name error"}, {"Al Adams", "Zoe Zeta"}},
+      {"C:\\pc\\empty.vcf", {"Import error"}, {"Al Adams", "Zoe Zeta"}},
+      {"C:\\pc\\missing.vcf", {"Import error"}, {"Al Adams", "Zoe Zeta"}},
+      {"C:\\pc\\ann.vcf", {}, {"Al Adams", "Ann Lee", "Zoe Zeta"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::size_t shown = run_.boxes.Shown().size();
+    ImportFromFile(row.file);
+    tab_->btnImportCardClick();
+    EXPECT_EQ(BoxesSince(shown), row.boxes);
+    EXPECT_EQ(Rows(*tab_->lvCards), row.contacts);
+    EXPECT_EQ(SavedContacts(), row.contacts);
+  }
+  EXPECT_EQ(run_.prompts.asked.back(), "IMportOpenDialog");
+  // Only the copy of ann.vcf was kept, under a time-stamped name.
+  const std::vector<std::string> files = FilesIn(CardHost(""));
+  ASSERT_EQ(files.size(), 3u);
+  const std::string copy = files[0] == "AL.VCF" ? files[1] : files[0];
+  EXPECT_EQ(sim::ReadHostFile(CardHost(copy)), Card("Ann Lee"));
+  EXPECT_EQ(copy.substr(0, 4), std::to_string(QDate::currentDate().year()));
+  EXPECT_EQ(copy.substr(copy.size() - 4), ".vcf");
+}
+
+TEST_F(Pim, TwoImportsWithinOneSecondGetTwoFiles) {
+  sim::WriteHostFile(PcHost("a.VCS"), Calendar("Alpha", QDate::currentDate()));
+  Start();
+  fs::remove(EventHost("TODAY.VCS"));
+  ImportFromFile("C:\\pc\\a.VCS");
+  tab_->btnImportCalendarClick();
+  tab_->btnImportCalendarClick();
+  EXPECT_EQ(FilesIn(EventHost("")).size(), 2u);
+  EXPECT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"Alpha", "Alpha", "Today"}));
+  EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"Alpha", "Alpha", "Today"}));
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+}
+
+TEST_F(Pim, DeletesAnEntryWithItsSourceFile) {
+  sim::WriteHostFile(CardHost("BO.VCF"), Card("Bo Berg"));
+  Start();
+  struct Row {
+    const char* name;
+    const char* file;
+    enum { Present, Missing, ReadOnly } source;
+    std::vector<std::string> boxes;
+    std::vector<std::string> contacts;
+  };
+  const Row rows[] = {
+      {"Zoe Zeta", "ZOE.VCF", Row::ReadOnly, {"Deleting fail!!"}, {"Al Adams", "Bo Berg", "Zoe Zeta"}},
+      {"Zoe Zeta", "ZOE.VCF", Row::Present, {}, {"Al Adams", "Bo Berg"}},
+      {"Al Adams", "AL.VCF", Row::Missing, {}, {"Bo Berg"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string winPath = std::string(kCardFolder) + row.file;
+    if (row.source == Row::Missing) fs::remove(CardHost(row.file));
+    if (row.source == Row::ReadOnly) platform::setFileAttributes(winPath, platform::kAttrReadOnly);
+    const std::size_t shown = run_.boxes.Shown().size();
+    SelectContact(row.name);
+    tab_->btnDeleteCardClick();
+    EXPECT_EQ(BoxesSince(shown), row.boxes);
+    EXPECT_EQ(Rows(*tab_->lvCards), row.contacts);
+    EXPECT_EQ(SavedContacts(), row.contacts);
+    EXPECT_EQ(platform::fileExists(winPath), row.source == Row::ReadOnly);
+    platform::setFileAttributes(winPath, platform::kAttrArchive);
+  }
+  // An event, and the day shown again.
+  tab_->lbxSummary->setCurrentRow(0);
+  tab_->btnDelCalendarClick();
+  EXPECT_EQ(Rows(*tab_->lbxSummary), std::vector<std::string>{});
+  EXPECT_EQ(SavedEvents(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(EventHost("TODAY.VCS")));
+}
+
+TEST_F(Pim, ExportsTheSourceFileUnderANameWithoutForbiddenCharacters) {
+  sim::WriteHostFile(EventHost("ODD.VCS"), Calendar("a/b:c?", QDate::currentDate()));
+  sim::WriteHostFile(CardHost("SLASH.VCF"), Card("x/y"));
+  Start();
+  std::vector<std::string> proposed;
+  std::string target = "C:\\pc\\out.vcs";
+  run_.prompts.onChooser = [&](TFileChooser& chooser) {
+    proposed.push_back(chooser.FileName + " " + chooser.Filter + " " + chooser.DefaultExt);
+    chooser.FileName = target;
+    return true;
+  };
+  tab_->lbxSummary->setCurrentRow(0);
+  ASSERT_EQ(tab_->lbxSummary->currentItem()->text().toStdString(), "a/b:c?");
+  tab_->btnExportCalendarClick();
+  EXPECT_EQ(sim::ReadHostFile(PcHost("out.vcs")), Calendar("a/b:c?", QDate::currentDate()));
+  target = "C:\\pc\\out.vcf";
+  SelectContact("x/y");
+  tab_->btnExprotVcardClick();
+  EXPECT_EQ(sim::ReadHostFile(PcHost("out.vcf")), Card("x/y"));
+  EXPECT_EQ(proposed, (std::vector<std::string>{"abc vCalendar files (*.vcs)|*.VCS vcs",
+                                                "xy.vcf vCard files (*.vcf)|*.VCF vcf"}));
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+
+  // A target that cannot be written, a source that is gone.
+  platform::setFileAttributes("C:\\pc\\out.vcf", platform::kAttrReadOnly);
+  SelectContact("x/y");
+  tab_->btnExprotVcardClick();
+  fs::remove(CardHost("SLASH.VCF"));
+  SelectContact("x/y");
+  tab_->btnExprotVcardClick();
+  EXPECT_EQ(run_.boxes.Texts(), (std::vector<std::string>{"Copy error!!", "file not found,plase Synchronize PIM"}));
+}
+
+TEST_F(Pim, SynchronizeRebuildsBothStoresFromTheSourceFiles) {
+  Start();
+  sim::WriteHostFile(CardHost("BO.VCF"), Card("Bo Berg"));
+  fs::remove(EventHost("TODAY.VCS"));
+  tab_->btnSyncClick();
+  EXPECT_EQ(tab_->btnSync->text().toStdString(), "Cancel");
+  EXPECT_FALSE(tab_->GroupBox1->isEnabled());
+  EXPECT_FALSE(tab_->GroupBox2->isEnabled());
+  EXPECT_TRUE(tab_->aniPIM->Active());
+  ASSERT_TRUE(apptest::ProcessEventsUntil([this] { return !run_.session.Workers().PimRebuild; }));
+  EXPECT_EQ(run_.boxes.Texts(), std::vector<std::string>{"Synchronize Done"});
+  EXPECT_EQ(Rows(*tab_->lvCards), (std::vector<std::string>{"Al Adams", "Bo Berg", "Zoe Zeta"}));
+  EXPECT_EQ(Rows(*tab_->lbxSummary), std::vector<std::string>{});
+  EXPECT_EQ(SavedContacts(), (std::vector<std::string>{"Al Adams", "Bo Berg", "Zoe Zeta"}));
+  EXPECT_EQ(tab_->btnSync->text().toStdString(), "Synchronize");
+  EXPECT_TRUE(tab_->GroupBox1->isEnabled());
+  EXPECT_FALSE(tab_->aniPIM->isVisible());
+
+  // A second end message finds no worker.
+  tab_->WMPimThreadDone(platform::Message{});
+  EXPECT_EQ(run_.boxes.Shown().size(), 1u);
+}
+
+TEST_F(Pim, ASourceHeldOpenFailsTheSynchronisation) {
+  Start();
+  const platform::File holder = platform::File::open(std::string(kCardFolder) + "ZOE.VCF", platform::kAccessReadWrite,
+                                                     platform::kShareNone, platform::Disposition::OpenExisting);
+  ASSERT_TRUE(holder.isOpen());
+  tab_->btnSyncClick();
+  ASSERT_TRUE(apptest::ProcessEventsUntil([this] { return !run_.session.Workers().PimRebuild; }));
+  EXPECT_EQ(run_.boxes.Texts(), std::vector<std::string>{"Fail synchronizing PIM!!"});
+  EXPECT_EQ(Rows(*tab_->lvCards), std::vector<std::string>{"Al Adams"});
+}
+
+TEST_F(Pim, CancellingTheSynchronisationStopsIt) {
+  Start();
+  // The worker reads a pipe while the test writes it: the stop comes while it
+  // imports the events, before the contacts.
+  const std::string pipe = EventHost("SLOW.VCS");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  tab_->btnSyncClick();
+  int writer = -1;
+  for (int tries = 0; tries < 30000 && writer < 0; ++tries) {
+    writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GE(writer, 0) << "the worker never opened the pipe";
+  // The language box stays off and the caption stays while it runs.
+  EXPECT_FALSE(run_.form->cbxSelectLanguage->isEnabled());
+  run_.form->ReapplyTableCaptions();
+  EXPECT_EQ(tab_->btnSync->text().toStdString(), "Cancel");
+  tab_->btnSyncClick();
+  const std::string text = Calendar("Slow", QDate::currentDate());
+  EXPECT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(writer);
+  ASSERT_TRUE(apptest::ProcessEventsUntil([this] { return !run_.session.Workers().PimRebuild; }));
+  EXPECT_EQ(run_.boxes.Texts(), std::vector<std::string>{"Stop Synchronize"});
+  EXPECT_EQ(tab_->btnSync->text().toStdString(), "Synchronize");
+  EXPECT_TRUE(tab_->GroupBox2->isEnabled());
+  fs::remove(pipe);
+}
+
+}  // namespace
