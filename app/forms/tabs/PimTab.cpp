@@ -13,6 +13,8 @@
 #include "app/forms/ComponentNames.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
+#include "app/forms/dialogs/FormCalendarEdit.h"
+#include "app/forms/dialogs/FormCardEdit.h"
 #include "app/forms/dialogs/ImportListForm.h"
 #include "app/forms/dialogs/ImprotSourceForm.h"
 #include "app/forms/widgets/Named.h"
@@ -225,8 +227,13 @@ void TPimTab::MonthCalendar1Click() {
 
 void TPimTab::btnNewCardClick() {
   Command([this] {
-    TvCardDBM& store = Contacts();
-    if (RefuseWhenFull(store)) return;
+    if (RefuseWhenFull(Contacts())) return;
+    TFormCardEdit dialog(&shared_.form);
+    ApplyLanguage(shared_.session, dialog);
+    dialog.PrepareNew();
+    if (shared_.prompts.Exec(dialog) != QDialog::Accepted) return;
+    const std::string sourceFile = TimeStampedBaseName(ContactFolder(), "", ".vcf") + ".vcf";
+    if (dialog.SaveToFile(sourceFile)) ImportSource(Contacts(), sourceFile);
   });
 }
 
@@ -234,8 +241,16 @@ void TPimTab::btnEditCardClick() {
   Command([this] {
     const int row = SelectedContact();
     if (row < 0) return;
+    // The store knows the file by its short name, which a save may change.
     const std::string sourceFile = ContactFolder() + Contacts().GetFileName(row);
     if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+    TFormCardEdit dialog(&shared_.form);
+    ApplyLanguage(shared_.session, dialog);
+    dialog.LoadFromFile(sourceFile);
+    if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
+    if (!dialog.SaveToFile(sourceFile)) return;
+    Contacts().Delete(row);
+    ImportSource(Contacts(), sourceFile);
   });
 }
 
@@ -263,8 +278,13 @@ void TPimTab::btnExprotVcardClick() {
 
 void TPimTab::btnNewCalendarClick() {
   Command([this] {
-    TvCalendarDBM& store = Events();
-    if (RefuseWhenFull(store)) return;
+    if (RefuseWhenFull(Events())) return;
+    TFormCalendarEdit dialog(&shared_.form);
+    ApplyLanguage(shared_.session, dialog);
+    dialog.PrepareNew();
+    if (shared_.prompts.Exec(dialog) != QDialog::Accepted) return;
+    const std::string sourceFile = TimeStampedBaseName(EventFolder(), "", ".vcs") + ".vcs";
+    if (dialog.SaveToFile(sourceFile)) ImportSource(Events(), sourceFile);
   });
 }
 
@@ -272,10 +292,18 @@ void TPimTab::btnEditCalendarClick() {
   Command([this] {
     const int row = SelectedEvent();
     if (row < 0) return;
+    const int index = Events().DayEventIndex(row);
     TEVENT event;
-    if (!Events().GetEventRecord(event, Events().DayEventIndex(row))) return;
+    if (!Events().GetEventRecord(event, index)) return;
     const std::string sourceFile = EventFolder() + event.sourceName;
     if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+    TFormCalendarEdit dialog(&shared_.form);
+    ApplyLanguage(shared_.session, dialog);
+    dialog.LoadFromFile(sourceFile);
+    if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
+    if (!dialog.SaveToFile(sourceFile)) return;
+    Events().Delete(index);
+    ImportSource(Events(), sourceFile);
   });
 }
 
@@ -463,6 +491,12 @@ void TPimTab::ImportFile(Store& store, const std::string& folder, const char* fi
   // A copy the store did not take would come back at the next Synchronize.
   if (store.GetCount() == before) platform::deleteFile(copy);
   Notice("Import error");
+}
+
+template <class Store>
+void TPimTab::ImportSource(Store& store, const std::string& sourceFile) {
+  store.ImportFile(sourceFile);
+  SaveStore(store);
 }
 
 template <class Store>

@@ -126,6 +126,9 @@ class TPimTab : public QWidget {
   // new name and imported; "Import error" and no copy left when it added nothing.
   template <class Store>
   void ImportFile(Store& store, const std::string& folder, const char* filter, const char* defaultExt);
+  // The saved source file (again) in the store, which is saved.
+  template <class Store>
+  void ImportSource(Store& store, const std::string& sourceFile);
   // Saves the store; the player-gone routine when the player left.
   template <class Store>
   void SaveStore(Store& store);

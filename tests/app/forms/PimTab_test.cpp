@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/forms/dialogs/FormCalendarEdit.h"
+#include "app/forms/dialogs/FormCardEdit.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -328,6 +330,110 @@ TEST_F(Pim, CancellingTheSynchronisationStopsIt) {
   EXPECT_EQ(tab_->btnSync->text().toStdString(), "Synchronize");
   EXPECT_TRUE(tab_->GroupBox2->isEnabled());
   fs::remove(pipe);
+}
+
+TEST_F(Pim, NewContactsAndEventsAreSavedAsSourceFilesAndImported) {
+  Start();
+  run_.prompts.onDialog = [](QDialog& dialog) {
+    if (auto* const card = dynamic_cast<TFormCardEdit*>(&dialog)) card->edtFormatedN->setText("Bea Cole");
+    if (auto* const event = dynamic_cast<TFormCalendarEdit*>(&dialog)) event->edtSummary->setText("Meeting");
+    return static_cast<int>(QDialog::Accepted);
+  };
+  tab_->btnNewCardClick();
+  tab_->btnNewCalendarClick();
+  EXPECT_EQ(run_.prompts.asked, (std::vector<std::string>{"FormCardEdit", "FormCalendarEdit"}));
+  EXPECT_EQ(Rows(*tab_->lvCards), (std::vector<std::string>{"Al Adams", "Bea Cole", "Zoe Zeta"}));
+  EXPECT_EQ(SavedContacts(), (std::vector<std::string>{"Al Adams", "Bea Cole", "Zoe Zeta"}));
+  EXPECT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"Meeting", "Today"}));
+  EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"Meeting", "Today"}));
+  EXPECT_EQ(FilesIn(CardHost("")).size(), 3u);
+  EXPECT_EQ(FilesIn(EventHost("")).size(), 2u);
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+
+  // Cancelled: nothing is written.
+  run_.prompts.onDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+  tab_->btnNewCardClick();
+  EXPECT_EQ(FilesIn(CardHost("")).size(), 3u);
+}
+
+TEST_F(Pim, AnEditedContactIsSavedAndImportedAgain) {
+  Start();
+  struct Row {
+    bool readOnly;
+    const char* name;
+    std::vector<std::string> boxes;
+    std::vector<std::string> contacts;
+  };
+  const Row rows[] = {
+      {true, "Zed Zeta", {"Saving fail!!!"}, {"Al Adams", "Zoe Zeta"}},
+      {false, "Zed Zeta", {}, {"Al Adams", "Zed Zeta"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.readOnly);
+    const std::string winPath = std::string(kCardFolder) + "ZOE.VCF";
+    if (row.readOnly) platform::setFileAttributes(winPath, platform::kAttrReadOnly);
+    run_.prompts.onDialog = [&row](QDialog& dialog) {
+      auto& card = dynamic_cast<TFormCardEdit&>(dialog);
+      EXPECT_EQ(card.edtFormatedN->text().toStdString(), "Zoe Zeta");
+      card.edtFormatedN->setText(row.name);
+      return static_cast<int>(QDialog::Accepted);
+    };
+    const std::size_t shown = run_.boxes.Shown().size();
+    SelectContact("Zoe Zeta");
+    tab_->btnEditCardClick();
+    EXPECT_EQ(BoxesSince(shown), row.boxes);
+    EXPECT_EQ(Rows(*tab_->lvCards), row.contacts);
+    EXPECT_EQ(SavedContacts(), row.contacts);
+    platform::setFileAttributes(winPath, platform::kAttrArchive);
+  }
+  EXPECT_NE(sim::ReadHostFile(CardHost("ZOE.VCF")).find("FN:Zed Zeta\r\n"), std::string::npos);
+  EXPECT_EQ(FilesIn(CardHost("")), (std::vector<std::string>{"AL.VCF", "ZOE.VCF"}));
+
+  // Unchanged: nothing is saved; a source gone: the store is told to synchronize.
+  run_.prompts.onDialog = [](QDialog&) { return static_cast<int>(QDialog::Accepted); };
+  const std::string before = sim::ReadHostFile(CardHost("AL.VCF"));
+  SelectContact("Al Adams");
+  tab_->btnEditCardClick();
+  EXPECT_EQ(sim::ReadHostFile(CardHost("AL.VCF")), before);
+  fs::remove(CardHost("AL.VCF"));
+  SelectContact("Al Adams");
+  tab_->btnEditCardClick();
+  EXPECT_EQ(run_.boxes.Texts().back(), "file not found,plase Synchronize PIM");
+}
+
+TEST_F(Pim, AnEventFileOfTwoEventsOpensReadOnlyAndStaysAsItIs) {
+  const std::string date = QDate::currentDate().toString("yyyyMMdd").toStdString();
+  const std::string two = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
+                          "BEGIN:VEVENT\r\nSUMMARY:One\r\nDTSTART:" + date + "T080000Z\r\nDTEND:" + date +
+                          "T090000Z\r\nEND:VEVENT\r\n"
+                          "BEGIN:VEVENT\r\nSUMMARY:Two\r\nDTSTART:" + date + "T080000Z\r\nDTEND:" + date +
+                          "T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  fs::remove(EventHost("TODAY.VCS"));
+  sim::WriteHostFile(EventHost("TWO.VCS"), two);
+  Start();
+  ASSERT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"One", "Two"}));
+  bool readOnly = false;
+  run_.prompts.onDialog = [&readOnly](QDialog& dialog) {
+    auto& event = dynamic_cast<TFormCalendarEdit&>(dialog);
+    readOnly = event.ReadOnly;
+    return static_cast<int>(QDialog::Accepted);
+  };
+  tab_->lbxSummary->setCurrentRow(1);
+  tab_->btnEditCalendarClick();
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(sim::ReadHostFile(EventHost("TWO.VCS")), two);
+  EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"One", "Two"}));
+
+  // One event of a file edited: the day shows its new summary.
+  sim::WriteHostFile(EventHost("TWO.VCS"), Calendar("Single", QDate::currentDate()));
+  run_.prompts.onDialog = [](QDialog& dialog) {
+    dynamic_cast<TFormCalendarEdit&>(dialog).edtSummary->setText("Renamed");
+    return static_cast<int>(QDialog::Accepted);
+  };
+  tab_->lbxSummary->setCurrentRow(1);
+  tab_->btnEditCalendarClick();
+  EXPECT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"One", "Renamed"}));
+  EXPECT_TRUE(run_.boxes.Shown().empty());
 }
 
 }  // namespace
