@@ -1,18 +1,22 @@
 // lumivox-simplayer DIR: makes a simulated machine in DIR with a player in
 // use on F: - contacts, events and the year field on, a few tagged tracks
-// when lame and mutagen are there, its databases built from them and its
-// empty contact and event stores saved -, a small address book, a small
-// Outlook store with the export component and the Outlook stand-in
-// registered and the address-book library beside them, and the registry
+// when lame and mutagen are there, a text note, a contact and an event of
+// the day, its databases and its contact and event stores built from them -,
+// a small address book, a small Outlook store with the export component and
+// the Outlook stand-in registered and the address-book library beside them,
+// and the registry
 // value "ActiveLanguage" = "ALL" (the language box shows). It says what it
 // made. The folder stays; point LUMIVOX_PLATFORM at DIR/platform.ini to use it.
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "platform/Registry.h"
 #include "player/device/DeviceProfile.h"
 #include "player/pc/RegistrySettings.h"
+#include "player/pim/vCalendarManager.h"
+#include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 #include "tests/support/SimPlayer.h"
 
@@ -117,6 +121,34 @@ void AddTracks(sim::Machine& machine) {
                    {sim::TagValues{"Gravel Road", "Granite", "Quarry", "Rock", "3", "1999"}, std::nullopt});
 }
 
+// What the player itself keeps for its PIM screens: a text note, a contact,
+// and an event of the day the demo is made, so both tabs open with content.
+void AddPimData(sim::Machine& machine) {
+  const auto write = [&machine](const std::string& folder, const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(machine.hostPath('F', folder));
+    sim::WriteHostFile(machine.hostPath('F', folder + "\\" + name), bytes);
+  };
+  write("MYMUSIC\\TEXT", "Welcome.txt",
+        "Welcome to Vudi Dor!\r\n\r\nNotes written here show on the player's Text screen.\r\n");
+  write("MYMUSIC\\PIM\\VCARD", "HOLLOWAY.VCF",
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Holloway;Mira\r\nFN:Mira Holloway\r\nORG:Lantern Works;Design\r\n"
+        "TITLE:Lead Designer\r\nTEL;WORK;VOICE:+1 555 0140\r\nEMAIL;INTERNET:mira@lanternworks.example\r\n"
+        "END:VCARD\r\n");
+  TvCalendarManager calendar;
+  TvCalendarEvent& event = *calendar.GetEvent(static_cast<std::size_t>(calendar.AddEvent()));
+  event.Summary = "Harbour walk";
+  event.Location = "Pier 3";
+  platform::SystemTime time = platform::localTime();
+  time.minute = time.second = time.milliseconds = 0;
+  time.hour = 12;
+  event.SetStartTime(time);
+  time.hour = 14;
+  event.SetEndTime(time);
+  std::ostringstream text;
+  calendar.SaveToStream(text);
+  write("MYMUSIC\\PIM\\VCALENDAR", "TODAY.VCS", text.str());
+}
+
 void ShowTheLanguageBox() {
   namespace registry = platform::registry;
   registry::createKey(registry::Hive::LocalMachine, kProductKey);
@@ -146,6 +178,7 @@ int main(int argc, char** argv) {
       AddTracks(machine);
       std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ\n";
     }
+    AddPimData(machine);
     sim::MakePlayerInUse('F');
     ShowTheLanguageBox();
     std::cout << "Platform configuration: " << machine.configPath() << "\n"

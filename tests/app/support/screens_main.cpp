@@ -5,10 +5,12 @@
 // design text and with the device report (AboutWin-1.png, AboutWin-2.png)
 // and a message box (box.png), the contact editor on each of its pages
 // (FormCardEdit-page<n>.png) and the event editor (FormCalendarEdit.png), on
-// the player's first contact and event or on new ones, and the progress
-// dialog with both bars and as the firmware update shows it
-// (ProgressForm.png, ProgressForm-firmware.png). Boxes on the way are
-// pictured, not waited for.
+// the player's first contact and event or on new ones, the progress dialog
+// with both bars and as the firmware update shows it (ProgressForm.png,
+// ProgressForm-firmware.png), the import source dialog for contacts and
+// events and the import list of each source (ImprotSourceForm-*.png,
+// ImportListForm-<export type>.png). The Text Edit tab shows the first note
+// open. Boxes on the way are pictured, not waited for.
 #include <iostream>
 
 #include <QApplication>
@@ -17,10 +19,13 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/AppSession.h"
+#include "app/core/ErrorGuard.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/dialogs/FormCalendarEdit.h"
 #include "app/forms/dialogs/FormCardEdit.h"
+#include "app/forms/dialogs/ImportListForm.h"
+#include "app/forms/dialogs/ImprotSourceForm.h"
 #include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/Prompts.h"
 #include "platform/FileSystem.h"
@@ -125,6 +130,45 @@ void PictureProgress(TMeridaneForm& form, TAppSession& session) {
   }
 }
 
+// The import source dialog for contacts and for events, and the import
+// list of each source the export component offers.
+void PictureImports(TMeridaneForm& form, TAppSession& session) {
+  for (const bool events : {false, true}) {
+    TImprotSourceForm source(&form, events);
+    ApplyToForm(*session.Languages(), source);
+    session.Languages()->ApplyToMsgTable(source.Table);
+    source.FormShow();
+    Save(source, QString("ImprotSourceForm-") + (events ? "events" : "contacts"));
+  }
+  const std::pair<int, bool> lists[] = {{TImprotSourceForm::kFromOutlook, false},
+                                        {TImprotSourceForm::kFromOutlookExpress, false},
+                                        {TImprotSourceForm::kFromOutlook, true}};
+  for (const auto& [source, events] : lists) {
+    Guarded([&, source = source, events = events] {
+      TImportListForm list(&form, session, source, events);
+      ApplyToForm(*session.Languages(), list);
+      if (list.lvImportList->topLevelItemCount() > 0) list.lvImportList->topLevelItem(0)->setCheckState(0, Qt::Checked);
+      Save(list, "ImportListForm-" + QString::number(list.ExportType()));
+      // As OK shows it while the first item is exported.
+      if (list.lvImportList->topLevelItemCount() == 0) return;
+      list.lblCExport->setText(list.lvImportList->topLevelItem(0)->text(0));
+      list.prbExport->setRange(0, 4);
+      list.prbExport->setValue(1);
+      list.lblCExport->show();
+      list.prbExport->show();
+      Save(list, "ImportListForm-" + QString::number(list.ExportType()) + "-running");
+    });
+  }
+}
+
+// The first note open in the Text Edit tab.
+void OpenFirstNote(TTextEditTab& tab) {
+  QTreeWidgetItem* const root = tab.tvText->topLevelItem(0);
+  if (root == nullptr || root->childCount() == 0) return;
+  tab.tvText->setCurrentItem(root->child(0));
+  tab.tvTextDblClick();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +190,7 @@ int main(int argc, char** argv) {
     form.cbxSelectLanguageChange();
   }
   form.FormPageControl->setEnabled(true);  // a picture of every tab, also of a damaged player
+  OpenFirstNote(*form.TextEditTabSheet);
   for (int i = 0; i < form.FormPageControl->count(); ++i) {
     if (!form.FormPageControl->isTabVisible(i)) continue;
     form.FormPageControl->setCurrentIndex(i);
@@ -157,6 +202,7 @@ int main(int argc, char** argv) {
   platform::messageBox(session.Text("DEV_NOT_FOUND"), "Lumivox", platform::kMbOk | platform::kMbIconInformation);
   PictureEditors(form, session);
   PictureProgress(form, session);
+  PictureImports(form, session);
   form.hide();
   return 0;
 }
