@@ -2,7 +2,8 @@
 // The long job the main window runs, and the copy job's lists.
 //
 // At most one long job runs at a time (TJob): a search, a copy to or from
-// the player, or a database rebuild. Handlers decide by it; the buttons'
+// the player, a database rebuild, or the rebuild of the contact and event
+// stores. Handlers decide by it; the buttons'
 // captions only show it.
 //
 // The copy job (TJobState): the source and target names and each file's
@@ -19,6 +20,7 @@ enum class TJob {
   Send,      // TransferSendToPlayerB: PC files to the player
   BackToPc,  // TransferBackToPcB: player files to the PC
   Rebuild,   // SyncB: the song database rebuilt from the player's files
+  Synchronize,  // btnSync: the contact and event stores rebuilt from their source files
 };
 
 struct TJobState {

@@ -225,7 +225,8 @@ void TMeridaneForm::FormShow() {
 bool TMeridaneForm::FormCloseQuery() { return !session_.Workers().AnyOccupied(); }
 
 bool TMeridaneForm::FormClose() {
-  if (!TextEditTabSheet->AskToSaveChanges()) return false;
+  // Without the player the note cannot be saved, and nothing keeps the window open.
+  if (!playerGone_ && !TextEditTabSheet->AskToSaveChanges()) return false;
   closed_ = true;
   if (!session_.Close()) {
     platform::messageBox("Unable to write to " + session_.TempFolder() + TSettings::kFileName, kCaption,
@@ -344,6 +345,7 @@ void TMeridaneForm::ShowJobCaptions() {
       {TJob::Send, TransferTabSheet->TransferSendToPlayerB, "TransferSendToPlayerNrm", "TransferSendToPlayerCancel"},
       {TJob::BackToPc, TransferTabSheet->TransferBackToPcB, "TransferBackToPcBNrm", "TransferBackToPcBCancel"},
       {TJob::Rebuild, SyncB, "SyncBNrm", "SyncBCancel"},
+      {TJob::Synchronize, PIMTabSheet->btnSync, "BTN_SYNC", "BTN_SYNC_CANCEL"},
   };
   for (const TJobButton& entry : buttons) {
     entry.button->setText(FromAnsi(session_.Text(job_ == entry.job ? entry.cancelKey : entry.idleKey)));
@@ -363,6 +365,7 @@ void TMeridaneForm::PlayerGone() {
   platform::messageBox(session_.Text("OP_NODEV"), kCaption, platform::kMbOk);
   // Only now are the slots read: the box's own event loop may have run a job's end.
   StopAllWorkers();
+  playerGone_ = true;
   close();
 }
 

@@ -88,7 +88,8 @@ class TMeridaneForm : public QMainWindow {
   // while device 0 is connected; else the player-gone routine, and False.
   bool CheckDevice();
   // The player is gone: "OP_NODEV" is shown, then every worker stopped, then
-  // the window closed.
+  // the window closed, without a question about the note (it cannot be
+  // saved) and without a veto.
   void PlayerGone();
   // Tells each worker to stop, waits for it and frees it - file operation,
   // rebuild, PIM - as the slots hold them now; the job ends, its lists are
@@ -167,6 +168,8 @@ class TMeridaneForm : public QMainWindow {
   TMainShared shared_;
   TMessageBridge posted_;
   bool closed_ = false;
+  // The player-gone routine closes the window: nothing is asked then.
+  bool playerGone_ = false;
   TJob job_ = TJob::None;
   // WM_SWITCH_LANGUAGE messages that came while busy.
   int waitingSwitches_ = 0;

@@ -193,7 +193,6 @@ void TPimTab::ConnectHandlers() {
 }
 
 void TPimTab::ApplyTableCaptions(const TMsgStringList& table) {
-  btnSync->setText(FromAnsi(table.Text(Synchronizing() ? "BTN_SYNC_CANCEL" : "BTN_SYNC")));
   lvCards->headerItem()->setText(0, FromAnsi(table.Text("VCARD_TITLE")));
 }
 
@@ -335,10 +334,12 @@ void TPimTab::btnExportCalendarClick() {
 // Synchronize
 
 void TPimTab::btnSyncClick() {
-  if (!shared_.form.CheckDevice()) return;
+  const TJob running = shared_.form.RunningJob();
+  if ((running != TJob::None && running != TJob::Synchronize) || !shared_.form.CheckDevice()) return;
   TWorkerSlot<TZqPimThread>& slot = shared_.session.Workers().PimRebuild;
-  if (Synchronizing()) {
-    slot->Terminate();
+  if (running == TJob::Synchronize) {
+    // The end message follows when the worker stopped.
+    if (slot) slot->Terminate();
     return;
   }
   TZqDev& device = *shared_.session.Device();
@@ -351,6 +352,7 @@ void TPimTab::btnSyncClick() {
     slot.Free();
     throw platform::Exception(shared_.session.Text("E_SYNC_PIN"));
   }
+  shared_.form.StartJob(TJob::Synchronize);
   ShowSynchronizing(true);
 }
 
@@ -359,14 +361,13 @@ void TPimTab::WMPimThreadDone(const platform::Message& message) {
   if (!slot) return;
   const bool failed = slot->Failed();
   slot.Free();
+  shared_.form.EndJob();
   RefreshContactList();
   MonthCalendar1Click();
   ShowSynchronizing(false);
   const char* const key = failed ? "E_SYNC_PIN" : message.wParam != 0 ? "MSG_SYNC_TERM" : "MSG_SYNC_DONE";
   Notice(shared_.session.Text(key));
 }
-
-bool TPimTab::Synchronizing() const { return static_cast<bool>(shared_.session.Workers().PimRebuild); }
 
 void TPimTab::ShowSynchronizing(bool running) {
   aniPIM->setVisible(running);
@@ -379,7 +380,6 @@ void TPimTab::ShowSynchronizing(bool running) {
       group->unsetCursor();
     }
   }
-  btnSync->setText(FromAnsi(shared_.session.Text(running ? "BTN_SYNC_CANCEL" : "BTN_SYNC")));
 }
 
 // Helpers

@@ -40,7 +40,8 @@ class TPimTab : public QWidget {
 
   TPimTab(const TMainShared& shared, QWidget* parent);
 
-  // The captions that come from the message table.
+  // The captions that come from the message table (btnSync's comes with the
+  // window's job state).
   void ApplyTableCaptions(const TMsgStringList& table);
   // One row per contact of the player's store, in store order.
   void RefreshContactList();
@@ -59,7 +60,8 @@ class TPimTab : public QWidget {
   void btnDelCalendarClick();
   void btnImportCalendarClick();
   void btnExportCalendarClick();
-  // Starts the rebuild of both stores, or asks the running one to stop.
+  // Starts the rebuild of both stores as the window's job (TJob::Synchronize),
+  // or asks the running one to stop; nothing while another job runs.
   void btnSyncClick();
   // WM_PIMTHREAD_DONE: the rebuild ended (wParam 1: it was stopped).
   void WMPimThreadDone(const platform::Message& message);
@@ -99,7 +101,6 @@ class TPimTab : public QWidget {
   // stores at the end, whatever happened on the way.
   template <class Work>
   void Command(Work&& work);
-  bool Synchronizing() const;
   void ShowSynchronizing(bool running);
 
   TvCardDBM& Contacts() const;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,7 +90,7 @@ class Pim : public testing::Test {
     profile.contactLimit = 3;
     profile.eventLimit = 3;
     app_.machine().addPlayer('F', profile);
-    app_.machine().addDrive('C', "DISK", false);
+    app_.machine().addDrive('D', "DISK", false);
     fs::create_directories(PcHost(""));
     fs::create_directories(CardHost(""));
     fs::create_directories(EventHost(""));
@@ -103,7 +104,7 @@ class Pim : public testing::Test {
     ASSERT_EQ(run_.Start(), TStartupState::Running);
     tab_ = run_.form->PIMTabSheet;
   }
-  std::string PcHost(const std::string& name) { return app_.machine().hostRoot('C') + "/pc/" + name; }
+  std::string PcHost(const std::string& name) { return app_.machine().hostRoot('D') + "/pc/" + name; }
   std::string CardHost(const std::string& name) { return app_.machine().hostPath('F', "MYMUSIC\\PIM\\VCARD\\" + name); }
   std::string EventHost(const std::string& name) {
     return app_.machine().hostPath('F', "MYMUSIC\\PIM\\VCALENDAR\\" + name);
@@ -163,10 +164,10 @@ TEST_F(Pim, ImportsAContactFileUnderANewName) {
     std::vector<std::string> contacts;
   };
   const Row rows[] = {
-      {"C:\\pc\\note.TXT", {"extension name error"}, {"Al Adams", "Zoe Zeta"}},
-      {"C:\\pc\\empty.vcf", {"Import error"}, {"Al Adams", "Zoe Zeta"}},
-      {"C:\\pc\\missing.vcf", {"Import error"}, {"Al Adams", "Zoe Zeta"}},
-      {"C:\\pc\\ann.vcf", {}, {"Al Adams", "Ann Lee", "Zoe Zeta"}},
+      {"D:\\pc\\note.TXT", {"extension name error"}, {"Al Adams", "Zoe Zeta"}},
+      {"D:\\pc\\empty.vcf", {"Import error"}, {"Al Adams", "Zoe Zeta"}},
+      {"D:\\pc\\missing.vcf", {"Import error"}, {"Al Adams", "Zoe Zeta"}},
+      {"D:\\pc\\ann.vcf", {}, {"Al Adams", "Ann Lee", "Zoe Zeta"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -191,7 +192,7 @@ TEST_F(Pim, TwoImportsWithinOneSecondGetTwoFiles) {
   sim::WriteHostFile(PcHost("a.VCS"), Calendar("Alpha", QDate::currentDate()));
   Start();
   fs::remove(EventHost("TODAY.VCS"));
-  ImportFromFile("C:\\pc\\a.VCS");
+  ImportFromFile("D:\\pc\\a.VCS");
   tab_->btnImportCalendarClick();
   tab_->btnImportCalendarClick();
   EXPECT_EQ(FilesIn(EventHost("")).size(), 2u);
@@ -242,7 +243,7 @@ TEST_F(Pim, ExportsTheSourceFileUnderANameWithoutForbiddenCharacters) {
   sim::WriteHostFile(CardHost("SLASH.VCF"), Card("x/y"));
   Start();
   std::vector<std::string> proposed;
-  std::string target = "C:\\pc\\out.vcs";
+  std::string target = "D:\\pc\\out.vcs";
   run_.prompts.onChooser = [&](TFileChooser& chooser) {
     proposed.push_back(chooser.FileName + " " + chooser.Filter + " " + chooser.DefaultExt);
     chooser.FileName = target;
@@ -252,7 +253,7 @@ TEST_F(Pim, ExportsTheSourceFileUnderANameWithoutForbiddenCharacters) {
   ASSERT_EQ(tab_->lbxSummary->currentItem()->text().toStdString(), "a/b:c?");
   tab_->btnExportCalendarClick();
   EXPECT_EQ(sim::ReadHostFile(PcHost("out.vcs")), Calendar("a/b:c?", QDate::currentDate()));
-  target = "C:\\pc\\out.vcf";
+  target = "D:\\pc\\out.vcf";
   SelectContact("x/y");
   tab_->btnExprotVcardClick();
   EXPECT_EQ(sim::ReadHostFile(PcHost("out.vcf")), Card("x/y"));
@@ -261,7 +262,7 @@ TEST_F(Pim, ExportsTheSourceFileUnderANameWithoutForbiddenCharacters) {
   EXPECT_TRUE(run_.boxes.Shown().empty());
 
   // A target that cannot be written, a source that is gone.
-  platform::setFileAttributes("C:\\pc\\out.vcf", platform::kAttrReadOnly);
+  platform::setFileAttributes("D:\\pc\\out.vcf", platform::kAttrReadOnly);
   SelectContact("x/y");
   tab_->btnExprotVcardClick();
   fs::remove(CardHost("SLASH.VCF"));
@@ -321,6 +322,7 @@ TEST_F(Pim, CancellingTheSynchronisationStopsIt) {
   EXPECT_FALSE(run_.form->cbxSelectLanguage->isEnabled());
   run_.form->ReapplyTableCaptions();
   EXPECT_EQ(tab_->btnSync->text().toStdString(), "Cancel");
+  EXPECT_FALSE(run_.Close());
   tab_->btnSyncClick();
   const std::string text = Calendar("Slow", QDate::currentDate());
   EXPECT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -434,6 +436,68 @@ TEST_F(Pim, AnEventFileOfTwoEventsOpensReadOnlyAndStaysAsItIs) {
   tab_->btnEditCalendarClick();
   EXPECT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"One", "Renamed"}));
   EXPECT_TRUE(run_.boxes.Shown().empty());
+}
+
+TEST_F(Pim, EveryCommandOfBothTabsMeetsAGonePlayerWithoutAQuestion) {
+  sim::MakePlayerInUse('F');
+  fs::create_directories(app_.machine().hostPath('F', "MYMUSIC\\TEXT"));
+  sim::WriteHostFile(app_.machine().hostPath('F', "MYMUSIC\\TEXT\\Note.txt"), "text\r\n");
+  struct Row {
+    const char* name;
+    std::function<void(TMeridaneForm&)> command;
+  };
+  const auto pim = [](void (TPimTab::*handler)()) {
+    return [handler](TMeridaneForm& form) { (form.PIMTabSheet->*handler)(); };
+  };
+  const auto text = [](void (TTextEditTab::*handler)()) {
+    return [handler](TMeridaneForm& form) { (form.TextEditTabSheet->*handler)(); };
+  };
+  const Row rows[] = {
+      {"new card", pim(&TPimTab::btnNewCardClick)},
+      {"edit card", pim(&TPimTab::btnEditCardClick)},
+      {"delete card", pim(&TPimTab::btnDeleteCardClick)},
+      {"import card", pim(&TPimTab::btnImportCardClick)},
+      {"export card", pim(&TPimTab::btnExprotVcardClick)},
+      {"new event", pim(&TPimTab::btnNewCalendarClick)},
+      {"edit event", pim(&TPimTab::btnEditCalendarClick)},
+      {"delete event", pim(&TPimTab::btnDelCalendarClick)},
+      {"import event", pim(&TPimTab::btnImportCalendarClick)},
+      {"export event", pim(&TPimTab::btnExportCalendarClick)},
+      {"synchronize", pim(&TPimTab::btnSyncClick)},
+      {"open note", text(&TTextEditTab::tvTextDblClick)},
+      {"new note", text(&TTextEditTab::tbtnNewClick)},
+      {"delete note", text(&TTextEditTab::tbtnDeleteClick)},
+      {"import note", text(&TTextEditTab::tbtnImportClick)},
+      {"export note", text(&TTextEditTab::tbtnExportClick)},
+      {"save note", text(&TTextEditTab::tbtnSaveClick)},
+      {"rename note",
+       [](TMeridaneForm& form) {
+         QString name = "Other";
+         form.TextEditTabSheet->tvTextEdited(form.TextEditTabSheet->NoteNode("Note"), name);
+         EXPECT_EQ(name.toStdString(), "Note");
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MainWindowRun run;
+    ASSERT_EQ(run.Start(), TStartupState::Running);
+    run.form->show();
+    TPimTab& tab = *run.form->PIMTabSheet;
+    TTextEditTab& notes = *run.form->TextEditTabSheet;
+    tab.lvCards->setCurrentItem(tab.lvCards->topLevelItem(0));
+    notes.tvText->setCurrentItem(notes.NoteNode("Note"));
+    notes.tvTextEnter();
+    notes.rdText->setPlainText("unsaved");
+    notes.rdText->document()->setModified(true);
+    run.prompts.onChooser = [](TFileChooser&) { return true; };
+    app_.machine().unplug('F');
+    row.command(*run.form);
+    EXPECT_EQ(run.boxes.Texts(), std::vector<std::string>{"Vudi Dor is offline,Goodbye!!"});
+    EXPECT_TRUE(run.prompts.asked.empty());
+    EXPECT_FALSE(run.form->isVisible());
+    EXPECT_EQ(run.session.Devices(), nullptr);
+    app_.machine().plugIn('F');
+  }
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class TextEdit : public testing::Test {
     sim::ProfileOptions profile;
     profile.flags = 0x04;
     app_.machine().addPlayer('F', profile);
-    app_.machine().addDrive('C', "DISK", false);
-    fs::create_directories(app_.machine().hostRoot('C') + "/docs");
+    app_.machine().addDrive('D', "DISK", false);
+    fs::create_directories(app_.machine().hostRoot('D') + "/docs");
     fs::create_directories(NoteHost(""));
     sim::MakePlayerInUse('F');
   }
@@ -277,7 +277,7 @@ TEST_F(TextEdit, RenamesANoteOrKeepsItsOldName) {
 }
 
 TEST_F(TextEdit, ImportsTextFilesUnderAFreeName) {
-  const std::string docs = app_.machine().hostRoot('C') + "/docs";
+  const std::string docs = app_.machine().hostRoot('D') + "/docs";
   sim::WriteHostFile(docs + "/First.TXT", "from the PC\r\n");
   sim::WriteHostFile(docs + "/Memo.doc", "not text");
   Start();
@@ -288,9 +288,9 @@ TEST_F(TextEdit, ImportsTextFilesUnderAFreeName) {
     std::vector<std::string> notes;
   };
   const Row rows[] = {
-      {"C:\\docs\\Memo.doc", {"extension name error"}, {"First", "First1", "Second"}},
-      {"C:\\docs\\First.TXT", {}, {"First", "First1", "Second", "First2"}},
-      {"C:\\docs\\Gone.txt", {"Import error"}, {"First", "First1", "Second", "First2"}},
+      {"D:\\docs\\Memo.doc", {"extension name error"}, {"First", "First1", "Second"}},
+      {"D:\\docs\\First.TXT", {}, {"First", "First1", "Second", "First2"}},
+      {"D:\\docs\\Gone.txt", {"Import error"}, {"First", "First1", "Second", "First2"}},
   };
   tab_->FillNoteTree();
   for (const Row& row : rows) {
@@ -333,13 +333,13 @@ TEST_F(TextEdit, ExportsAndDeletesOnlyTheNoteSelectedInTheFocusedTree) {
   std::string proposed;
   run_.prompts.onChooser = [&proposed](TFileChooser& chooser) {
     proposed = chooser.FileName;
-    chooser.FileName = "C:\\docs\\out.txt";
+    chooser.FileName = "D:\\docs\\out.txt";
     return true;
   };
   Select("First");
   tab_->tbtnExportClick();
   EXPECT_EQ(proposed, "First.txt");
-  EXPECT_EQ(sim::ReadHostFile(app_.machine().hostRoot('C') + "/docs/out.txt"), "one\r\n");
+  EXPECT_EQ(sim::ReadHostFile(app_.machine().hostRoot('D') + "/docs/out.txt"), "one\r\n");
   fs::remove(NoteHost("First.txt"));
   tab_->tbtnExportClick();
   EXPECT_EQ(run_.boxes.Texts(), std::vector<std::string>{"file not found"});
