@@ -10,6 +10,7 @@
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileNames.h"
 #include "app/forms/dialogs/ImprotSourceForm.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 #include "outlookexport/tlb/Ostrel_TLB.h"
 #include "platform/CodePage.h"
@@ -60,11 +61,8 @@ TImportListForm::TImportListForm(QWidget* owner, TAppSession& session, int sourc
   btnOK->setDefault(true);
   btnCancel = Captioned<QPushButton>(this, "btnCancel", "Cancel");
 
-  auto* const buttons = new QHBoxLayout;
-  buttons->addWidget(ckbAll);
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  QHBoxLayout* const buttons = ButtonRow({btnOK, btnCancel});
+  buttons->insertWidget(0, ckbAll);
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(lvImportList, 1);
   layout->addWidget(lblCExport);

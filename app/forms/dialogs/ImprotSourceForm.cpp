@@ -1,10 +1,10 @@
 #include "app/forms/dialogs/ImprotSourceForm.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "app/core/AnsiText.h"
 #include "app/forms/ComponentNames.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 
 namespace {
@@ -39,13 +39,9 @@ TImprotSourceForm::TImprotSourceForm(QWidget* owner, bool events)
   btnOK = Captioned<QPushButton>(this, import_source_names::kOK, "OK");
   btnOK->setDefault(true);
   btnCancel = Captioned<QPushButton>(this, import_source_names::kCancel, "Cancel");
-  auto* const buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(rdoSelImportSource);
-  layout->addLayout(buttons);
+  layout->addLayout(ButtonRow({btnOK, btnCancel}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);

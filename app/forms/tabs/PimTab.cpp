@@ -1,6 +1,7 @@
 #include "app/forms/tabs/PimTab.h"
 
 #include <exception>
+#include <optional>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -225,31 +226,14 @@ void TPimTab::MonthCalendar1Click() {
 // Contacts
 
 void TPimTab::btnNewCardClick() {
-  Command([this] {
-    if (RefuseWhenFull(Contacts())) return;
-    TFormCardEdit dialog(&shared_.form);
-    ApplyLanguage(shared_.session, dialog);
-    dialog.PrepareNew();
-    if (shared_.prompts.Exec(dialog) != QDialog::Accepted) return;
-    const std::string sourceFile = TimeStampedBaseName(ContactFolder(), "", ".vcf") + ".vcf";
-    if (dialog.SaveToFile(sourceFile)) ImportSource(Contacts(), sourceFile);
-  });
+  Command([this] { NewEntry<TFormCardEdit>(Contacts(), ContactFolder(), ".vcf"); });
 }
 
 void TPimTab::btnEditCardClick() {
   Command([this] {
     const int row = SelectedContact();
-    if (row < 0) return;
     // The store knows the file by its short name, which a save may change.
-    const std::string sourceFile = ContactFolder() + Contacts().GetFileName(row);
-    if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
-    TFormCardEdit dialog(&shared_.form);
-    ApplyLanguage(shared_.session, dialog);
-    dialog.LoadFromFile(sourceFile);
-    if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
-    if (!dialog.SaveToFile(sourceFile)) return;
-    Contacts().Delete(row);
-    ImportSource(Contacts(), sourceFile);
+    if (row >= 0) EditEntry<TFormCardEdit>(Contacts(), row, ContactFolder() + Contacts().GetFileName(row));
   });
 }
 
@@ -276,43 +260,22 @@ void TPimTab::btnExprotVcardClick() {
 // Events
 
 void TPimTab::btnNewCalendarClick() {
-  Command([this] {
-    if (RefuseWhenFull(Events())) return;
-    TFormCalendarEdit dialog(&shared_.form);
-    ApplyLanguage(shared_.session, dialog);
-    dialog.PrepareNew();
-    if (shared_.prompts.Exec(dialog) != QDialog::Accepted) return;
-    const std::string sourceFile = TimeStampedBaseName(EventFolder(), "", ".vcs") + ".vcs";
-    if (dialog.SaveToFile(sourceFile)) ImportSource(Events(), sourceFile);
-  });
+  Command([this] { NewEntry<TFormCalendarEdit>(Events(), EventFolder(), ".vcs"); });
 }
 
 void TPimTab::btnEditCalendarClick() {
   Command([this] {
-    const int row = SelectedEvent();
-    if (row < 0) return;
-    const int index = Events().DayEventIndex(row);
-    TEVENT event;
-    if (!Events().GetEventRecord(event, index)) return;
-    const std::string sourceFile = EventFolder() + event.sourceName;
-    if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
-    TFormCalendarEdit dialog(&shared_.form);
-    ApplyLanguage(shared_.session, dialog);
-    dialog.LoadFromFile(sourceFile);
-    if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
-    if (!dialog.SaveToFile(sourceFile)) return;
-    Events().Delete(index);
-    ImportSource(Events(), sourceFile);
+    if (const std::optional<TSelectedEvent> selected = SelectedEventRecord()) {
+      EditEntry<TFormCalendarEdit>(Events(), selected->index, EventFolder() + selected->record.sourceName);
+    }
   });
 }
 
 void TPimTab::btnDelCalendarClick() {
   Command([this] {
-    const int row = SelectedEvent();
-    if (row < 0) return;
-    const int index = Events().DayEventIndex(row);
-    TEVENT event;
-    if (Events().GetEventRecord(event, index)) DeleteEntry(Events(), index, EventFolder() + event.sourceName);
+    if (const std::optional<TSelectedEvent> selected = SelectedEventRecord()) {
+      DeleteEntry(Events(), selected->index, EventFolder() + selected->record.sourceName);
+    }
   });
 }
 
@@ -322,12 +285,10 @@ void TPimTab::btnImportCalendarClick() {
 
 void TPimTab::btnExportCalendarClick() {
   Command([this] {
-    const int row = SelectedEvent();
-    if (row < 0) return;
-    TEVENT event;
-    if (!Events().GetEventRecord(event, Events().DayEventIndex(row))) return;
-    ExportSource(EventFolder() + event.sourceName, kEventFilter, kEventExt,
-                 WithoutForbiddenNameChars(Events().GetSummary(Events().DayEventIndex(row))));
+    if (const std::optional<TSelectedEvent> selected = SelectedEventRecord()) {
+      ExportSource(EventFolder() + selected->record.sourceName, kEventFilter, kEventExt,
+                   WithoutForbiddenNameChars(Events().GetSummary(selected->index)));
+    }
   });
 }
 
@@ -403,9 +364,13 @@ int TPimTab::SelectedContact() const {
   return item != nullptr && item->isSelected() ? lvCards->indexOfTopLevelItem(item) : -1;
 }
 
-int TPimTab::SelectedEvent() const {
+std::optional<TPimTab::TSelectedEvent> TPimTab::SelectedEventRecord() const {
   const QListWidgetItem* const item = lbxSummary->currentItem();
-  return item != nullptr && item->isSelected() ? lbxSummary->row(item) : -1;
+  if (item == nullptr || !item->isSelected()) return std::nullopt;
+  TSelectedEvent selected;
+  selected.index = Events().DayEventIndex(lbxSummary->row(item));
+  if (!Events().GetEventRecord(selected.record, selected.index)) return std::nullopt;
+  return selected;
 }
 
 template <class Store>
@@ -415,6 +380,30 @@ bool TPimTab::RefuseWhenFull(const Store& store) {
   shared_.session.MsgTable().GetTextInt("MSG_PIM_FULL", store.MaxCount(), text);
   Notice(text);
   return true;
+}
+
+template <class Dialog, class Store>
+void TPimTab::NewEntry(Store& store, const std::string& folder, const std::string& extension) {
+  if (RefuseWhenFull(store)) return;
+  Dialog dialog(&shared_.form);
+  ApplyLanguage(shared_.session, dialog);
+  dialog.PrepareNew();
+  if (shared_.prompts.Exec(dialog) != QDialog::Accepted) return;
+  const std::string sourceFile = TimeStampedBaseName(folder, "", extension) + extension;
+  if (dialog.SaveToFile(sourceFile)) ImportSource(store, sourceFile);
+}
+
+template <class Dialog, class Store>
+void TPimTab::EditEntry(Store& store, int index, const std::string& sourceFile) {
+  if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  Dialog dialog(&shared_.form);
+  ApplyLanguage(shared_.session, dialog);
+  dialog.LoadFromFile(sourceFile);
+  if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
+  // A failed save told the user and left the file as it was: the store stays too.
+  if (!dialog.SaveToFile(sourceFile)) return;
+  store.Delete(index);
+  ImportSource(store, sourceFile);
 }
 
 template <class Store>

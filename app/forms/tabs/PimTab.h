@@ -11,6 +11,7 @@
 // command starts with the player check and ends with both lists rebuilt
 // from the stores, also when one of its steps raised. Synchronize rebuilds
 // both stores from the source files in the PIM rebuild worker.
+#include <optional>
 #include <string>
 
 #include <QAction>
@@ -26,9 +27,9 @@
 #include "app/forms/MainShared.h"
 #include "app/forms/widgets/Animate.h"
 #include "platform/Messages.h"
+#include "player/pim/vCalendarDBM.h"
 
 class TMsgStringList;
-class TvCalendarDBM;
 class TvCardDBM;
 
 class TPimTab : public QWidget {
@@ -107,13 +108,26 @@ class TPimTab : public QWidget {
   TvCalendarDBM& Events() const;
   std::string ContactFolder() const;
   std::string EventFolder() const;
-  // The selected row of the list, or -1.
+  // The selected row of lvCards, or -1.
   int SelectedContact() const;
-  int SelectedEvent() const;
+  // The event selected in lbxSummary: its store index and record.
+  struct TSelectedEvent {
+    int index = -1;
+    TEVENT record;
+  };
+  std::optional<TSelectedEvent> SelectedEventRecord() const;
 
   // "MSG_PIM_FULL" with the store's limit when the store is full.
   template <class Store>
   bool RefuseWhenFull(const Store& store);
+  // A new entry from its editor (TFormCardEdit, TFormCalendarEdit), saved
+  // under a new name in the folder and imported.
+  template <class Dialog, class Store>
+  void NewEntry(Store& store, const std::string& folder, const std::string& extension);
+  // The entry's source file in its editor; when the user changed it, saved
+  // and imported again in place of the entry.
+  template <class Dialog, class Store>
+  void EditEntry(Store& store, int index, const std::string& sourceFile);
   // Removes an entry and its source file; "MSG_DEL_FAIL" when the file stays.
   template <class Store>
   void DeleteEntry(Store& store, int index, const std::string& sourceFile);

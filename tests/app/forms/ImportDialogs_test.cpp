@@ -13,9 +13,8 @@
 #include "platform/FileSystem.h"
 #include "platform/com/Creation.h"
 #include "platform/com/Registration.h"
-#include "player/pim/vCalendarDBM.h"
-#include "player/pim/vCardDBM.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/PimContent.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -23,30 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::AppMachine;
+using apptest::FilesIn;
 using apptest::MainWindowRun;
+using apptest::Rows;
+using apptest::SavedContacts;
 
 constexpr const char* kDbFolder = "F:\\MYMUSIC\\DB\\";
-
-std::vector<std::string> SavedContacts() {
-  TvCardDBM store(kDbFolder, "F:\\");
-  std::vector<std::string> names;
-  if (!store.Load()) return {"(not loaded)"};
-  for (int i = 0; i < store.GetCount(); ++i) names.push_back(store.GetName(i));
-  return names;
-}
-
-std::vector<std::string> Rows(const QTreeWidget& list) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < list.topLevelItemCount(); ++i) rows.push_back(list.topLevelItem(i)->text(0).toStdString());
-  return rows;
-}
-
-std::vector<std::string> FilesIn(const std::string& hostFolder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(hostFolder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(ImportSource, OffersOutlookExpressForContactsOnly) {
   struct Row {

@@ -19,10 +19,9 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "player/pim/vCalendarDBM.h"
-#include "player/pim/vCardDBM.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
+#include "tests/app/support/PimContent.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -30,9 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::AppMachine;
+using apptest::FilesIn;
 using apptest::MainWindowRun;
+using apptest::Rows;
+using apptest::SavedContacts;
+using apptest::SavedEvents;
 
-constexpr const char* kDbFolder = "F:\\MYMUSIC\\DB\\";
 constexpr const char* kCardFolder = "F:\\MYMUSIC\\PIM\\VCARD\\";
 constexpr const char* kEventFolder = "F:\\MYMUSIC\\PIM\\VCALENDAR\\";
 
@@ -43,43 +45,6 @@ std::string Calendar(const std::string& summary, const QDate& day) {
   const std::string date = day.toString("yyyyMMdd").toStdString();
   return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:" + summary + "\r\nDTSTART:" + date +
          "T100000Z\r\nDTEND:" + date + "T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-}
-
-// The names of the contact store as the player keeps it.
-std::vector<std::string> SavedContacts() {
-  TvCardDBM store(kDbFolder, "F:\\");
-  std::vector<std::string> names;
-  if (!store.Load()) return {"(not loaded)"};
-  for (int i = 0; i < store.GetCount(); ++i) names.push_back(store.GetName(i));
-  return names;
-}
-
-std::vector<std::string> SavedEvents() {
-  TvCalendarDBM store(kDbFolder, "F:\\");
-  std::vector<std::string> summaries;
-  if (!store.Load()) return {"(not loaded)"};
-  for (int i = 0; i < store.GetCount(); ++i) summaries.push_back(store.GetSummary(i));
-  return summaries;
-}
-
-std::vector<std::string> Rows(const QTreeWidget& list) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < list.topLevelItemCount(); ++i) rows.push_back(list.topLevelItem(i)->text(0).toStdString());
-  return rows;
-}
-
-std::vector<std::string> Rows(const QListWidget& list) {
-  std::vector<std::string> rows;
-  for (int i = 0; i < list.count(); ++i) rows.push_back(list.item(i)->text().toStdString());
-  return rows;
-}
-
-// The files of a host folder, by name.
-std::vector<std::string> FilesIn(const std::string& hostFolder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(hostFolder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class Pim : public testing::Test {
