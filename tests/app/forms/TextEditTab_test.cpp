@@ -187,7 +187,9 @@ TEST_F(TextEdit, AsksAboutUnsavedTextBeforeOpenNewAndClose) {
     ASSERT_FALSE(run.boxes.Shown().empty());
     EXPECT_EQ(run.boxes.Shown()[0].text, "Save Changes to First ??");
     EXPECT_EQ(run.boxes.Shown()[0].caption, "Lumivox");
-    if (row.readOnly) EXPECT_EQ(run.boxes.Texts().back(), "Saving fail!!!");
+    if (row.readOnly) {
+      EXPECT_EQ(run.boxes.Texts().back(), "Saving fail!!!");
+    }
     platform::setFileAttributes(std::string(kTextFolder) + "First.txt", platform::kAttrArchive);
     EXPECT_EQ(NoteBytes("First.txt"), row.firstAfter);
     if (!row.goesOn && row.command != Command::Close) {
