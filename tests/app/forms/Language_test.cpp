@@ -148,6 +148,17 @@ TEST_F(Languages, ChoosingAnotherStartsFromTheDesignAndTheBuiltInTexts) {
   EXPECT_TRUE(form.TextEditTabSheet->rdText->document()->isModified());
   EXPECT_EQ(run.session.Settings()->LanguageIndex, 1);
 
+  // A file that cannot be read shows the design and the built-in texts too.
+  app_.WriteProgramFile("Beta.MLF", "[FONT_DESCRIPTION]\nSIZE=big\n[MERIDANEFORM]\nFWB=Beta\n");
+  form.cbxSelectLanguage->setCurrentIndex(0);
+  form.cbxSelectLanguageChange();
+  ASSERT_EQ(form.FWB->text().toStdString(), "Alpha");
+  form.cbxSelectLanguage->setCurrentIndex(1);
+  form.cbxSelectLanguageChange();
+  EXPECT_EQ(run.session.Languages()->Current(), -1);
+  EXPECT_EQ(form.FWB->text().toStdString(), "FW Update");
+  EXPECT_EQ(form.SyncB->text().toStdString(), "Rebuild Database");
+
   form.TextEditTabSheet->rdText->document()->setModified(false);
   ASSERT_TRUE(run.Close());
   EXPECT_NE(sim::ReadHostFile(app_.TempHost() + "/Lumivox.ini").find("LAST_LANGUAGE=1\r\n"), std::string::npos);
