@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <thread>
+#include <vector>
 
 #include "platform/Drives.h"
 #include "platform/WinError.h"
@@ -25,6 +26,24 @@ void reapWhenDone(pid_t pid) {
   }).detach();
 }
 
+// Starts the program with the arguments (argv[0] first), looking it up on
+// PATH when asked, and reaps it whenever it ends.
+bool spawn(const std::string& program, std::vector<std::string> arguments, bool searchPath) {
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int error = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                               : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    setLastError(errorFromErrno(error));
+    return false;
+  }
+  reapWhenDone(pid);
+  setLastError(kErrorSuccess);
+  return true;
+}
+
 }  // namespace
 
 bool startProgram(const std::string& winPath) {
@@ -33,17 +52,16 @@ bool startProgram(const std::string& winPath) {
     setLastError(kErrorPathNotFound);
     return false;
   }
-  std::string program = *hostPath;
-  char* const argv[] = {program.data(), nullptr};
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (error != 0) {
-    setLastError(errorFromErrno(error));
+  return spawn(*hostPath, {*hostPath}, false);
+}
+
+bool openDocument(const std::string& winPath) {
+  const auto hostPath = toHostPath(winPath);
+  if (!hostPath) {
+    setLastError(kErrorPathNotFound);
     return false;
   }
-  reapWhenDone(pid);
-  setLastError(kErrorSuccess);
-  return true;
+  return spawn("xdg-open", {"xdg-open", *hostPath}, true);
 }
 
 }  // namespace platform

@@ -11,4 +11,11 @@ namespace platform {
 // does not resolve or the program cannot be executed.
 bool startProgram(const std::string& winPath);
 
+// Opens a document with the desktop's program for its kind (the shell's
+// "open" verb): "xdg-open", found on PATH, gets the document's host path as
+// its sole argument, without a shell, and the call returns at once. False
+// (lastError() set) when the path does not resolve or xdg-open cannot be
+// started; whether the desktop then finds a program is its own affair.
+bool openDocument(const std::string& winPath);
+
 }  // namespace platform

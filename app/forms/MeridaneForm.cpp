@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QShortcut>
 #include <QHBoxLayout>
+#include <QFile>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -381,6 +383,20 @@ void TMeridaneForm::StopAllWorkers() {
 void TMeridaneForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) Guarded([this] { FormShow(); });
+}
+
+void TMeridaneForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMeridaneForm::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    if (auto path = platform::toWindowsPath(QFile::encodeName(url.toLocalFile()).toStdString())) paths.push_back(std::move(*path));
+  }
+  event->acceptProposedAction();
+  Guarded([this, &paths] { TransferTabSheet->DropFiles(paths); });
 }
 
 void TMeridaneForm::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 // call them as a click would. Everything Qt calls goes through the error
 // guard.
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
@@ -143,6 +144,9 @@ class TMeridaneForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped from the desktop go to the Transfers tab.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QWidget* BuildButtonRow();

@@ -6,6 +6,7 @@
 #include "platform/WinError.h"
 #include "tests/platform/DriveFixture.h"
 #include "tests/support/MarkerProgram.h"
+#include "tests/support/RecordingOpener.h"
 
 namespace {
 
@@ -35,6 +36,26 @@ TEST_F(ProcessTest, AProgramThatCannotRunIsReported) {
     EXPECT_FALSE(platform::startProgram(c.path)) << c.path;
     EXPECT_EQ(platform::lastError(), c.error) << c.path;
   }
+}
+
+TEST_F(ProcessTest, OpensADocumentByItsHostPathAlone) {
+  const sim::RecordingOpener opener;
+  writeFile("My Music/a b.mp3");
+  ASSERT_TRUE(platform::openDocument("F:\\my music\\A B.MP3"));
+  EXPECT_EQ(opener.WaitForOpened(1), std::vector<std::string>{host("My Music/a b.mp3")});
+  // A path that names no drive starts nothing.
+  EXPECT_FALSE(platform::openDocument("Q:\\a.mp3"));
+  EXPECT_EQ(platform::lastError(), platform::kErrorPathNotFound);
+}
+
+TEST_F(ProcessTest, WithoutAnOpenerOnThePathNothingOpens) {
+  writeFile("a.mp3");
+  const char* const path = ::getenv("PATH");
+  const std::string previous = path != nullptr ? path : "";
+  ::setenv("PATH", dir.path().c_str(), 1);
+  EXPECT_FALSE(platform::openDocument("F:\\a.mp3"));
+  EXPECT_EQ(platform::lastError(), platform::kErrorFileNotFound);
+  ::setenv("PATH", previous.c_str(), 1);
 }
 
 }  // namespace

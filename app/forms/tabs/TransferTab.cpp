@@ -1,11 +1,69 @@
 #include "app/forms/tabs/TransferTab.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "app/core/AnsiText.h"
+#include "app/core/AppSession.h"
+#include "app/core/ErrorGuard.h"
+#include "app/core/MsgStringList.h"
+#include "app/forms/MeridaneForm.h"
 #include "app/forms/widgets/Named.h"
+#include "platform/Drives.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "player/device/ZqDev.h"
+#include "player/workers/FileOpThread.h"
+
+namespace {
+
+constexpr const char* kCaption = "Lumivox";
+// A name part of the search this long or longer is refused (ANSI bytes).
+constexpr std::size_t kFindNameLimit = 200;
+// The refused files one box names at most.
+constexpr std::size_t kRefusedShown = 10;
+
+struct TAudioFormat {
+  std::uint8_t flag;
+  const char* extension;
+};
+// The kinds a drop takes, by the player's format flags.
+constexpr std::array<TAudioFormat, 5> kDropFormats = {{
+    {kFormatMp2, ".MP2"},
+    {kFormatMp3, ".MP3"},
+    {kFormatWma, ".WMA"},
+    {kFormatOgg, ".OGG"},
+    {kFormatWav, ".WAV"},
+}};
+// The kinds a double click opens.
+constexpr std::array<const char*, 6> kPlayable = {".MP2", ".MP3", ".WMA", ".OGG", ".WAV", ".VOC"};
+
+std::string UpperExtension(const std::string& path) { return UpperCaseAnsi(ExtensionOf(path)); }
+
+bool IsVoice(const std::string& path) { return UpperExtension(path) == ".VOC"; }
+
+bool IsPlayable(const std::string& path) {
+  const std::string extension = UpperExtension(path);
+  return std::find(kPlayable.begin(), kPlayable.end(), extension) != kPlayable.end();
+}
+
+// "X:\" of a path's drive; empty when it names none.
+std::string RootOf(const std::string& path) {
+  const std::string drive = platform::driveOf(path);
+  return drive.empty() ? std::string() : drive + "\\";
+}
+
+}  // namespace
 
 TTransferTab::TTransferTab(const TMainShared& shared, QWidget* parent) : QWidget(parent), shared_(shared) {
   setObjectName("TransferTabSheet");
@@ -18,16 +76,16 @@ TTransferTab::TTransferTab(const TMainShared& shared, QWidget* parent) : QWidget
   splitter->setChildrenCollapsible(false);
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(splitter);
+  ConnectHandlers();
 }
 
 QWidget* TTransferTab::BuildPcSide() {
   auto* const side = new QWidget(this);
-  TransferDriveComboBox = Named<QComboBox>(side, "TransferDriveComboBox", "PC drive");
-  TransferDirectoryListBox = Named<QListWidget>(side, "TransferDirectoryListBox", "PC folders");
+  TransferDriveComboBox = Named<TDriveComboBox>(side, "TransferDriveComboBox", "PC drive");
+  TransferDirectoryListBox = Named<TDirectoryListBox>(side, "TransferDirectoryListBox", "PC folders");
   TransferDirLabel = Named<QLabel>(side, "TransferDirLabel");
   TransferDirLabel->setTextFormat(Qt::PlainText);
-  TransferFileListBox = Named<QListWidget>(side, "TransferFileListBox", "PC files");
-  TransferFileListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  TransferFileListBox = Named<TFileListBox>(side, "TransferFileListBox", "PC files");
   TransferFileFilterBox = Named<TFilterComboBox>(side, "TransferFileFilterBox", "Kind of PC files shown");
   TransferFindPriFNEdit = Named<QLineEdit>(side, "TransferFindPriFNEdit", "Name of the files to find");
   TransferFindExtFNFilterComboBox =
@@ -80,13 +138,14 @@ QWidget* TTransferTab::BuildPlayerSide() {
   TransferDevPageControl = Named<QTabWidget>(side, "TransferDevPageControl");
   TransferDevMusicTabSheet = Named<QWidget>(TransferDevPageControl, "TransferDevMusicTabSheet");
   TransferDevMusicListBox = Named<QListWidget>(TransferDevMusicTabSheet, "TransferDevMusicListBox", "Music on the player");
-  TransferDevMusicListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
   TransferDevVocTabSheet = Named<QWidget>(TransferDevPageControl, "TransferDevVocTabSheet");
   TransferDevVocListBox =
       Named<QListWidget>(TransferDevVocTabSheet, "TransferDevVocListBox", "Voice recordings on the player");
-  TransferDevVocListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (auto [page, list] : {std::pair{TransferDevMusicTabSheet, TransferDevMusicListBox},
                             std::pair{TransferDevVocTabSheet, TransferDevVocListBox}}) {
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Thousands of one-line entries: measured once, not each.
+    list->setUniformItemSizes(true);
     auto* const pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(2, 2, 2, 2);
     pageLayout->addWidget(list);
@@ -95,6 +154,7 @@ QWidget* TTransferTab::BuildPlayerSide() {
   TransferDevPageControl->addTab(TransferDevVocTabSheet, "Voice");
 
   TransferDevDelB = Captioned<QPushButton>(side, "TransferDevDelB", "Delete");
+  TransferDevDelB->setEnabled(false);
   TransferTotalProgressBar = Named<QProgressBar>(side, "TransferTotalProgressBar", "Total progress");
   TransferTrackProgressBar = Named<QProgressBar>(side, "TransferTrackProgressBar", "Progress of the current file");
   for (QProgressBar* bar : {TransferTotalProgressBar, TransferTrackProgressBar}) bar->setValue(0);
@@ -111,7 +171,583 @@ QWidget* TTransferTab::BuildPlayerSide() {
   return side;
 }
 
+void TTransferTab::ConnectHandlers() {
+  ConnectGuarded(TransferDriveComboBox, &QComboBox::activated, this, [this] { TransferDriveComboBoxClick(); });
+  ConnectGuarded(TransferDirectoryListBox, &TDirectoryListBox::Changed, this,
+                 [this] { TransferDirectoryListBoxChange(); });
+  ConnectGuarded(TransferDirectoryListBox, &QListWidget::itemDoubleClicked, this,
+                 [this] { TransferDirectoryListBoxDblClick(); });
+  // The filter box shows its kind of files in the file list, as its link does.
+  ConnectGuarded(TransferFileFilterBox, &QComboBox::currentIndexChanged, this, [this] {
+    LeaveListModes();
+    TransferFileListBox->SetMask(TransferFileFilterBox->Mask());
+  });
+  ConnectGuarded(TransferFileListBox, &QListWidget::itemSelectionChanged, this, [this] { TransferFileListBoxClick(); });
+  ConnectGuarded(TransferFileListBox, &QListWidget::itemDoubleClicked, this,
+                 [this] { PlayMusic(*TransferFileListBox); });
+  ConnectGuarded(TransferDevMusicListBox, &QListWidget::itemSelectionChanged, this,
+                 [this] { TransferDevMusicListBoxClick(); });
+  ConnectGuarded(TransferDevMusicListBox, &QListWidget::itemDoubleClicked, this,
+                 [this] { PlayMusic(*TransferDevMusicListBox); });
+  ConnectGuarded(TransferDevVocListBox, &QListWidget::itemSelectionChanged, this,
+                 [this] { TransferDevVocListBoxClick(); });
+  ConnectGuarded(TransferFindB, &QPushButton::clicked, this, [this] { TransferFindBClick(); });
+  ConnectGuarded(TransferSendToPlayerB, &QPushButton::clicked, this, [this] { TransferSendToPlayerBClick(); });
+  ConnectGuarded(TransferBackToPcB, &QPushButton::clicked, this, [this] { TransferBackToPcBClick(); });
+  TransferDevVocTabSheet->installEventFilter(this);
+
+  TMessageBridge& posted = shared_.form.Posted();
+  posted.OnMessage(WM_FILEOP_FIND, [this](const platform::Message& message) { WMFileOpFind(message); });
+  posted.OnMessage(WM_FILEOP_LIST, [this](const platform::Message& message) { WMFileOpList(message); });
+}
+
+void TTransferTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) Guarded([this] { TransferTabSheetShow(); });
+}
+
+bool TTransferTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TransferDevVocTabSheet && event->type() == QEvent::Show && !event->spontaneous()) {
+    Guarded([this] { TransferDevVocTabSheetShow(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TTransferTab::SetFilters(const TFileFilters& filters) {
   TransferFileFilterBox->SetFilter(filters.fileFilter);
   TransferFindExtFNFilterComboBox->SetFilter(filters.searchExtensions);
+}
+
+// PC side
+
+void TTransferTab::TransferTabSheetShow() {
+  if (shared_.session.StartupEnded()) return;
+  // A job's handlers keep the lists while it runs.
+  if (shared_.session.Workers().FileOp) return;
+  TransferDriveComboBox->Rescan();
+  LeaveListModes();
+  if (UpdateFileBrowse()) RememberFolder(shared_.session.LastFolder());
+
+  TZqDev* const device = shared_.session.Device();
+  TZqDbM* const songs = device == nullptr ? nullptr : device->GetDbM();
+  if (songs == nullptr || !songs->IsReady()) {
+    ShowBox("DB_CRASHED", platform::kMbOk);
+    shared_.form.FormPageControl->setEnabled(false);
+    return;
+  }
+  FillMusicList();
+}
+
+bool TTransferTab::UpdateFileBrowse() {
+  std::string& last = shared_.session.LastFolder();
+  for (const std::string& folder : {last, RootOf(last), std::string("C:\\")}) {
+    if (!folder.empty() && ShowFolder(folder)) {
+      last = TransferDirectoryListBox->Directory();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TTransferTab::ShowFolder(const std::string& folder) {
+  if (!TransferDirectoryListBox->SetDirectory(folder)) return false;
+  const std::string& shown = TransferDirectoryListBox->Directory();
+  TransferDriveComboBox->setCurrentIndex(GetDirveComBoBoxDriveIndex(shown[0]));
+  TransferFileListBox->SetDirectory(shown);
+  TransferDirLabel->setText(FromAnsi(shown));
+  return true;
+}
+
+void TTransferTab::RememberFolder(const std::string& folder) {
+  TRemPath* const remembered = shared_.session.RemPaths();
+  std::string root = RootOf(folder);
+  remembered->SetRoot(root);
+  std::string path = folder;
+  remembered->SetLastPath(path);
+  shared_.session.LastFolder() = folder;
+}
+
+int TTransferTab::GetDirveComBoBoxDriveIndex(char drive) const { return TransferDriveComboBox->IndexOfDrive(drive); }
+
+void TTransferTab::TransferDriveComboBoxClick() {
+  if (TransferDriveComboBox->count() == 0) return;
+  std::string root = std::string(1, TransferDriveComboBox->Drive()) + ":\\";
+  if (!platform::directoryExists(root)) {
+    platform::messageBox("The drive has been removed!!", kCaption, platform::kMbOk);
+    return;
+  }
+  TRemPath* const remembered = shared_.session.RemPaths();
+  remembered->SetRoot(root);
+  std::string last;
+  remembered->GetLastPath(last);
+  // A reset pair gives back the folder remembered before, maybe of another drive.
+  if (RootOf(last) != root || !ShowFolder(last)) {
+    last = root;
+    ShowFolder(last);
+  }
+  shared_.session.LastFolder() = TransferDirectoryListBox->Directory();
+  TransferFileFilterBox->setEnabled(true);
+  LeaveListModes();
+}
+
+void TTransferTab::TransferDirectoryListBoxChange() {
+  const std::string& folder = TransferDirectoryListBox->Directory();
+  LeaveListModes();
+  TransferFileListBox->SetDirectory(folder);
+  TransferDirLabel->setText(FromAnsi(folder));
+  RememberFolder(folder);
+  TransferFileFilterBox->setEnabled(true);
+}
+
+void TTransferTab::TransferDirectoryListBoxDblClick() {
+  TransferFileFilterBox->setEnabled(true);
+  searchMode_ = false;
+}
+
+void TTransferTab::TransferFileListBoxClick() {
+  if (!searchMode_) return;
+  const std::vector<int> rows = TransferFileListBox->SelectedRows();
+  const int index = rows.size() == 1 ? TransferFileListBox->EntryIndex(rows[0]) : -1;
+  if (index < 0 || index >= static_cast<int>(shared_.session.FindRecs().size())) {
+    TransferDirLabel->setText(FromAnsi(Text("LBL_SEARCH_RESULT")));
+    return;
+  }
+  const TFindRec& found = shared_.session.FindRecs()[index];
+  TransferDirLabel->setText(FromAnsi(FolderOf(found.shortPath.empty() ? found.longPath : found.shortPath)));
+}
+
+std::string TTransferTab::SourcePathOf(int row) const {
+  const std::string name = TransferFileListBox->EntryName(row);
+  const int index = TransferFileListBox->EntryIndex(row);
+  if (index < 0 || index >= static_cast<int>(shared_.session.FindRecs().size())) {
+    return TransferFileListBox->Directory() + name;
+  }
+  const std::string folder = FolderOf(shared_.session.FindRecs()[index].shortPath);
+  return (folder.empty() ? std::string("\\") : folder) + name;
+}
+
+void TTransferTab::LeaveListModes() {
+  searchMode_ = false;
+  droppedMode_ = false;
+}
+
+// Player side
+
+std::string TTransferTab::SongPath(const std::string& folderField, const std::string& nameField) const {
+  std::string root = shared_.session.Device()->GetFolderPath(kFolderMusicRoot);
+  if (!root.empty()) root.pop_back();
+  const std::string path = root + folderField + nameField;
+  const std::optional<std::string> longPath = platform::longPath(path);
+  return longPath ? FolderOf(path) + NameOf(*longPath) : path;
+}
+
+void TTransferTab::FillMusicList() {
+  TransferDevMusicListBox->clear();
+  TransferDevVocListBox->clear();
+  TZqDbM* const manager = shared_.session.Device()->GetDbM();
+  const TZqLDB* const songList = manager->GetList(TListKind::kSongs);
+  const TZqGDb* const songs = manager->GetSongDb();
+  if (songList == nullptr || songs == nullptr || songList->GetIdCount() == 0) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int count = std::min(songList->GetIdCount(), songs->GetRecordCount());
+  QStringList paths;
+  paths.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    paths.append(FromAnsi(SongPath(songs->GetFieldAt(kGdbFolder, i), songs->GetFieldAt(kGdbFileName, i))));
+  }
+  TransferDevMusicListBox->addItems(paths);
+  QApplication::restoreOverrideCursor();
+}
+
+void TTransferTab::TransferDevVocTabSheetShow() {
+  if (shared_.session.StartupEnded() || shared_.session.Device() == nullptr) return;
+  TransferDevVocListBox->clear();
+  TZqDbM* const manager = shared_.session.Device()->GetDbM();
+  const TZqLDB* const voices = manager == nullptr ? nullptr : manager->GetList(TListKind::kDvr);
+  const TZqGDb* const songs = manager == nullptr ? nullptr : manager->GetSongDb();
+  if (voices == nullptr || songs == nullptr) return;
+  for (int i = 0; i < voices->GetIdCount(); ++i) {
+    const int record = voices->GetId(0, i);
+    std::string folder;
+    std::string name;
+    if (songs->GetField(kGdbFolder, record, folder) < 0 || songs->GetField(kGdbFileName, record, name) < 0) continue;
+    TransferDevVocListBox->addItem(FromAnsi(SongPath(folder, name)));
+  }
+}
+
+void TTransferTab::TransferDevMusicListBoxClick() {
+  TransferDevDelB->setEnabled(!TransferDevMusicListBox->selectedItems().isEmpty());
+}
+
+void TTransferTab::TransferDevVocListBoxClick() { TransferDevDelB->setEnabled(true); }
+
+QListWidget& TTransferTab::ActivePlayerList() const {
+  return TransferDevPageControl->currentWidget() == TransferDevMusicTabSheet ? *TransferDevMusicListBox
+                                                                             : *TransferDevVocListBox;
+}
+
+// Play
+
+void TTransferTab::PlayMusic(const QListWidget& list) {
+  const int row = list.currentRow();
+  if (row < 0) return;
+  const std::string path = &list == TransferFileListBox ? SourcePathOf(row) : ToAnsi(list.item(row)->text());
+  if (IsPlayable(path) && platform::fileExists(path)) platform::openDocument(path);
+}
+
+void TTransferTab::PlaySongRecord(int recordNumber) {
+  TZqDbM* const manager = shared_.session.Device() == nullptr ? nullptr : shared_.session.Device()->GetDbM();
+  const TZqGDb* const songs = manager == nullptr ? nullptr : manager->GetSongDb();
+  if (songs == nullptr) return;
+  const std::string path =
+      shared_.session.Device()->GetFolderPath(kFolderMusicRoot) + songs->GetRelativePath(recordNumber);
+  if (IsPlayable(path) && platform::fileExists(path)) platform::openDocument(path);
+}
+
+// Jobs
+
+void TTransferTab::CancelOnce() {
+  TJobState& job = shared_.session.Job();
+  TFileOpThread* const worker = shared_.session.Workers().FileOp.Get();
+  if (worker == nullptr || job.CancelSent) return;
+  worker->Terminate();
+  job.CancelSent = true;
+}
+
+void TTransferTab::EndWorker() {
+  TFileOpThread* const worker = shared_.session.Workers().FileOp.Get();
+  CancelOnce();
+  worker->AcknowledgedCount = worker->CopiedCount.load();
+  worker->WaitFor();
+}
+
+void TTransferTab::SetTransferTabSheetComponentsEnabled(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           TransferDriveComboBox, TransferDirectoryListBox, TransferFileListBox, TransferDevPageControl,
+           TransferFileFilterBox, TransferFindPriFNEdit, TransferFindExtFNFilterComboBox, TransferFindCheckBox,
+           TransferDevDelB, TransferSendToPlayerB, TransferBackToPcB, TransferFindB}) {
+    control->setEnabled(enabled);
+  }
+}
+
+void TTransferTab::SetExtraItemsEnabled(bool enabled) {
+  for (QWidget* button : {shared_.form.FWB, shared_.form.StartPB, shared_.form.SyncB, shared_.form.OkB}) {
+    button->setEnabled(enabled);
+  }
+}
+
+void TTransferTab::EnterJob(TJob job, QPushButton* button) {
+  SetTransferTabSheetComponentsEnabled(false);
+  SetExtraItemsEnabled(false);
+  ckbAddToCollection->setEnabled(false);
+  shared_.form.MyColTabSheet->setEnabled(false);
+  button->setEnabled(true);
+  shared_.form.StartJob(job);
+}
+
+void TTransferTab::LeaveJob() {
+  shared_.session.Workers().FileOp.Free();
+  shared_.session.Job().Clear();
+  SetTransferTabSheetComponentsEnabled(true);
+  SetExtraItemsEnabled(true);
+  ckbAddToCollection->setEnabled(true);
+  shared_.form.MyColTabSheet->setEnabled(true);
+  shared_.form.EndJob();
+  for (QProgressBar* bar : {TransferTotalProgressBar, TransferTrackProgressBar}) bar->setValue(0);
+}
+
+// Find
+
+void TTransferTab::TransferFindBClick() {
+  TJobState& job = shared_.session.Job();
+  if (shared_.form.RunningJob() == TJob::Find) {
+    CancelOnce();
+    return;
+  }
+  if (shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice()) return;
+  const std::string name = ToAnsi(TransferFindPriFNEdit->text());
+  if (name.size() >= kFindNameLimit) {
+    ShowBox("MSG_TOO_MANY_CHARS", platform::kMbOk);
+    return;
+  }
+  searchMode_ = true;
+  droppedMode_ = false;
+  const std::string pattern =
+      TransferFileListBox->Directory() + (name.empty() ? "*" : name) + TransferFindExtFNFilterComboBox->Mask();
+  TransferFileListBox->clear();
+  TransferDirLabel->setText(FromAnsi(Text("LBL_SEARCH_RESULT")));
+
+  job.Clear();
+  job.Sources = {pattern};
+  // The table keeps its size while the worker fills it.
+  const auto limit = static_cast<std::uint16_t>(
+      std::min<std::size_t>(shared_.session.FindRecs().size(), std::numeric_limits<std::uint16_t>::max()));
+  try {
+    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, nullptr, limit,
+                                                               TransferFindCheckBox->isChecked()));
+  } catch (const std::exception&) {
+    job.Clear();
+    throw platform::Exception("Find failed!!");
+  }
+  shared_.session.Workers().FileOp->Resume();
+
+  shared_.form.StaAni->show();
+  shared_.form.StaAni->SetActive(true);
+  EnterJob(TJob::Find, TransferFindB);
+  shared_.form.ApStaBar->showMessage(FromAnsi(Text("AP_STA_FIND_FILE")));
+}
+
+void TTransferTab::WMFileOpFind(const platform::Message& message) {
+  if (!shared_.session.Workers().FileOp || shared_.form.RunningJob() != TJob::Find) return;
+  const std::vector<TFindRec>& found = shared_.session.FindRecs();
+  const int count = static_cast<int>(std::clamp<std::intptr_t>(message.lParam, 0, found.size()));
+  for (int row = TransferFileListBox->count(); row < count; ++row) {
+    const TFindRec& pair = found[row];
+    TransferFileListBox->AddEntry(NameOf(pair.longPath.empty() ? pair.shortPath : pair.longPath), row);
+  }
+  if (message.wParam != 0) FindEnded();
+}
+
+void TTransferTab::FindEnded() {
+  EndWorker();
+  LeaveJob();
+  TransferFileFilterBox->setEnabled(false);
+  shared_.form.StaAni->SetActive(false);
+  shared_.form.StaAni->hide();
+  shared_.form.ApStaBar->clearMessage();
+}
+
+// Send To Player
+
+void TTransferTab::TransferSendToPlayerBClick() {
+  TJobState& job = shared_.session.Job();
+  if (shared_.form.RunningJob() == TJob::Send) {
+    CancelOnce();
+    return;
+  }
+  if (shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice()) return;
+  const std::vector<int> rows = TransferFileListBox->SelectedRows();
+  if (rows.empty()) {
+    ShowBox("NO_FILE_SELECTED", platform::kMbOk | platform::kMbIconWarning);
+    return;
+  }
+  const std::vector<int>& dropCollections = shared_.session.CollectionIndexes();
+  const TZqDev& device = *shared_.session.Device();
+  job.Clear();
+  for (const int row : rows) {
+    const std::string source = SourcePathOf(row);
+    if (!platform::fileExists(source)) continue;
+    const std::string target = device.GetTargetPath(TransferFileListBox->EntryName(row));
+    // A kind the player does not take has no place on it.
+    if (target.empty()) continue;
+    const int index = TransferFileListBox->EntryIndex(row);
+    const bool readable = droppedMode_ && index >= 0 && index < static_cast<int>(dropCollections.size());
+    job.Sources.push_back(source);
+    job.Targets.push_back(target);
+    job.CollectionIndexes.push_back(readable ? dropCollections[index] : -1);
+    if (job.Sources.size() == std::numeric_limits<std::uint16_t>::max()) break;
+  }
+  if (job.Sources.empty()) {
+    ShowBox("SELECTED_NOT_EXIST", platform::kMbOk);
+    return;
+  }
+  try {
+    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, &job.Targets,
+                                                               static_cast<std::uint16_t>(job.Sources.size()), false));
+  } catch (const std::exception&) {
+    job.Clear();
+    throw platform::Exception(Text("MSG_COPY_FAIL"));
+  }
+  refusedTargets_.clear();
+  shared_.session.Workers().FileOp->Resume();
+
+  const int focused = TransferFileListBox->currentRow();
+  const bool voice = focused >= 0 && IsVoice(TransferFileListBox->EntryName(focused));
+  TransferDevPageControl->setCurrentWidget(voice ? TransferDevVocTabSheet : TransferDevMusicTabSheet);
+  EnterJob(TJob::Send, TransferSendToPlayerB);
+}
+
+void TTransferTab::WMFileOpList(const platform::Message& message) {
+  TFileOpThread* const worker = shared_.session.Workers().FileOp.Get();
+  const TJob job = shared_.form.RunningJob();
+  if (worker == nullptr || (job != TJob::Send && job != TJob::BackToPc)) return;
+  if (message.wParam == 0) {
+    if (job == TJob::Send) {
+      SendEnded();
+    } else {
+      BackToPcEnded();
+    }
+    return;
+  }
+  const int number = worker->CopiedCount.load();
+  TransferTotalProgressBar->setValue(static_cast<int>(number * 100 / message.wParam));
+  TransferTrackProgressBar->setValue(static_cast<int>(std::clamp<std::intptr_t>(message.lParam, 0, 100)));
+  TransferTotalProgressBar->repaint();
+  TransferTrackProgressBar->repaint();
+  if (message.lParam != 100) return;
+  const std::vector<std::string>& targets = shared_.session.Job().Targets;
+  if (number >= 1 && number <= static_cast<int>(targets.size())) {
+    if (job == TJob::Send) {
+      FileSent(number);
+    } else {
+      TransferFileListBox->AddEntry(NameOf(targets[number - 1]), -1);
+    }
+  }
+  worker->AcknowledgedCount = static_cast<std::uint16_t>(number);
+}
+
+void TTransferTab::FileSent(int number) {
+  // Read only now: the worker may have given the file a free name.
+  const std::string& target = shared_.session.Job().Targets[number - 1];
+  const int collection = shared_.session.Job().CollectionIndexes[number - 1];
+  TZqDbM& manager = *shared_.session.Device()->GetDbM();
+  const bool voice = IsVoice(target);
+  if (manager.AddFile(target, !voice) < 0) {
+    // The song limit, or a file outside the music folder: the file stays.
+    refusedTargets_.push_back(target);
+    return;
+  }
+  if (voice) {
+    manager.AddLastRecordToDvrList();
+  } else if (collection != -1) {
+    const TZqLDB* const collections = manager.GetList(TListKind::kMyCol);
+    const std::vector<int> records = manager.GetSongDb()->FindFileRecords(target, 1);
+    if (!records.empty() && collections != nullptr && collection < collections->GetGroupCount()) {
+      manager.AddIdToCollection(collection, records[0]);
+    }
+  }
+  (voice ? TransferDevVocListBox : TransferDevMusicListBox)->insertItem(0, FromAnsi(target));
+}
+
+void TTransferTab::SendEnded() {
+  EndWorker();
+  const int result = shared_.session.Workers().FileOp->ReturnValue();
+  shared_.session.Device()->GetDbM()->SaveAll();
+  LeaveJob();
+  if (result == TFileOpThread::kDiskFull) ShowBox("MSG_DISK_FULL", platform::kMbOk);
+  if (result == TFileOpThread::kFailed) ShowBox("MSG_COPY_ERROR", platform::kMbOk);
+  if (refusedTargets_.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < std::min(refusedTargets_.size(), kRefusedShown); ++i) {
+    names += (i == 0 ? "" : "\r\n") + refusedTargets_[i];
+  }
+  refusedTargets_.clear();
+  std::string text;
+  shared_.session.MsgTable().GetTextStr("MSG_FILE_ERROR", names, text);
+  platform::messageBox(text, kCaption, platform::kMbOk);
+}
+
+// Back To Pc
+
+void TTransferTab::TransferBackToPcBClick() {
+  TJobState& job = shared_.session.Job();
+  if (shared_.form.RunningJob() == TJob::BackToPc) {
+    CancelOnce();
+    return;
+  }
+  if (shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice()) return;
+  const QListWidget& list = ActivePlayerList();
+  std::vector<std::string> sources;
+  bool selected = false;
+  for (int row = 0; row < list.count(); ++row) {
+    if (!list.item(row)->isSelected()) continue;
+    selected = true;
+    const std::string path = ToAnsi(list.item(row)->text());
+    if (!platform::fileExists(path)) continue;
+    const std::optional<std::string> longPath = platform::longPath(path);
+    sources.push_back(longPath ? FolderOf(path) + NameOf(*longPath) : path);
+  }
+  if (!selected) {
+    ShowBox("NO_FILE_SELECTED", platform::kMbOk | platform::kMbIconWarning);
+    return;
+  }
+  if (sources.empty()) {
+    ShowBox("SELECTED_NOT_EXIST", platform::kMbOk);
+    return;
+  }
+  std::vector<std::string> names;
+  for (const std::string& source : sources) names.push_back(NameOf(TZqDev::StripDupName(source)));
+  TFileChooser& chooser = *shared_.form.BackToPcDialog;
+  chooser.FileName.clear();
+  for (const std::string& name : names) chooser.FileName += sources.size() == 1 ? name : name + ";";
+  if (!shared_.prompts.Execute(chooser)) return;
+  // The names typed in the dialog are not used: only its folder.
+  const std::string folder = FolderOf(chooser.Files.empty() ? chooser.FileName : chooser.Files[0]);
+  if (folder.empty()) return;
+
+  job.Clear();
+  job.Sources = sources;
+  for (const std::string& name : names) job.Targets.push_back(folder + name);
+  job.CollectionIndexes.assign(sources.size(), -1);
+  try {
+    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, &job.Targets,
+                                                               static_cast<std::uint16_t>(job.Sources.size()), false));
+  } catch (const std::exception&) {
+    job.Clear();
+    throw platform::Exception(Text("MSG_COPY_FAIL"));
+  }
+  shared_.session.Workers().FileOp->Resume();
+
+  LeaveListModes();
+  if (ShowFolder(folder)) RememberFolder(TransferDirectoryListBox->Directory());
+  EnterJob(TJob::BackToPc, TransferBackToPcB);
+}
+
+void TTransferTab::BackToPcEnded() {
+  EndWorker();
+  LeaveJob();
+}
+
+// Drops
+
+bool TTransferTab::IsSupportedAudio(const std::string& path) const {
+  const std::uint8_t formats = shared_.session.Device()->GetValues().formatFlags;
+  const std::string extension = UpperExtension(path);
+  return std::any_of(kDropFormats.begin(), kDropFormats.end(), [&](const TAudioFormat& format) {
+    return (formats & format.flag) != 0 && extension == format.extension;
+  });
+}
+
+bool TTransferTab::TakeDropped(const std::string& path, int collection) {
+  std::vector<TFindRec>& table = shared_.session.FindRecs();
+  if (dropped_ >= static_cast<int>(table.size())) return false;
+  const std::string shortPath = platform::shortPath(path).value_or(path);
+  const std::string longPath = platform::longPath(path).value_or(path);
+  table[dropped_] = TFindRec{shortPath, longPath == shortPath ? std::string() : longPath};
+  shared_.session.CollectionIndexes()[dropped_] = collection;
+  TransferFileListBox->AddEntry(NameOf(longPath), dropped_);
+  ++dropped_;
+  return true;
+}
+
+void TTransferTab::DropFiles(const std::vector<std::string>& paths) {
+  if (shared_.form.RunningJob() != TJob::None || shared_.session.Workers().AnyOccupied()) return;
+  if (!shared_.form.CheckDevice()) return;
+  shared_.form.FormPageControl->setCurrentWidget(this);
+  TransferFileListBox->clear();
+  const std::size_t songLimit = shared_.session.Device()->GetDbM()->GetSongLimit();
+  shared_.session.FindRecs().assign(songLimit, TFindRec{});
+  shared_.session.CollectionIndexes().assign(songLimit, -1);
+  dropped_ = 0;
+  for (const std::string& path : paths) {
+    if (dropped_ >= static_cast<int>(songLimit)) break;
+    if (platform::fileAttributes(path) == platform::kInvalidAttributes) {
+      std::string text;
+      shared_.session.MsgTable().GetTextStr("MSG_FILE_ERROR", path, text);
+      platform::messageBox(text, kCaption, platform::kMbOk);
+      continue;
+    }
+    if (platform::fileExists(path) && IsSupportedAudio(path)) TakeDropped(path, -1);
+  }
+  TransferFileListBox->selectAll();
+  droppedMode_ = true;
+  TransferSendToPlayerBClick();
+  droppedMode_ = false;
+  TransferFileListBox->clear();
+}
+
+std::string TTransferTab::Text(const char* key) const { return shared_.session.Text(key); }
+
+void TTransferTab::ShowBox(const char* key, unsigned type) const {
+  platform::messageBox(Text(key), kCaption, type);
 }

@@ -1,9 +1,19 @@
 #pragma once
 // The Transfers tab (TransferTabSheet): the PC's drives, folders and files
 // on the left with the search row, the player's music and voice files on the
-// right, and the buttons that copy between them. Its commands and worker
-// messages are built on this frame; today it shows the widgets and their
-// captions.
+// right, and the buttons that copy between them.
+//
+// Copying and searching run in the main window's file-operation worker; its
+// messages come back to the handlers here, which alone touch the lists and
+// the player's databases. Each copied file is filed into the song database
+// (and its collection) as its message arrives, and the worker goes on only
+// once that is done. The file list shows one of three things: a PC folder,
+// search results, or dropped files; the last two carry, per entry, its index
+// in the session's search-result and collection-index tables.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +24,13 @@
 #include <QWidget>
 
 #include "app/core/FileFilters.h"
+#include "app/core/JobState.h"
 #include "app/forms/MainShared.h"
+#include "app/forms/widgets/DirectoryListBox.h"
+#include "app/forms/widgets/DriveComboBox.h"
+#include "app/forms/widgets/FileListBox.h"
 #include "app/forms/widgets/FilterComboBox.h"
+#include "platform/Messages.h"
 
 class TTransferTab : public QWidget {
   Q_OBJECT
@@ -26,11 +41,43 @@ class TTransferTab : public QWidget {
   // The file list's filter and the search box's extensions.
   void SetFilters(const TFileFilters& filters);
 
+  // Handlers.
+  void TransferTabSheetShow();
+  void TransferDevVocTabSheetShow();
+  void TransferDriveComboBoxClick();
+  void TransferDirectoryListBoxChange();
+  void TransferDirectoryListBoxDblClick();
+  void TransferFileListBoxClick();
+  void TransferDevMusicListBoxClick();
+  void TransferDevVocListBoxClick();
+  void TransferFindBClick();
+  void TransferSendToPlayerBClick();
+  void TransferBackToPcBClick();
+  void WMFileOpFind(const platform::Message& message);
+  void WMFileOpList(const platform::Message& message);
+  // Files dropped on the main window (Windows paths): supported audio files
+  // and play lists go to the player at once. Ignored while any worker runs.
+  void DropFiles(const std::vector<std::string>& paths);
+  // Double click on a file of the PC list or of the player's music list.
+  void PlayMusic(const QListWidget& list);
+  // A song record's file, for the song lists of My Collections.
+  void PlaySongRecord(int recordNumber);
+
+  // The index of the drive box entry of the letter (either case), or -1.
+  int GetDirveComBoBoxDriveIndex(char drive) const;
+  // Shows the last browsed folder on the PC side; when it is gone, its
+  // drive's root, then "C:\". False when none of them is there.
+  bool UpdateFileBrowse();
+  // Every control of the tab at once.
+  void SetTransferTabSheetComponentsEnabled(bool enabled);
+  // The buttons below the tabs: firmware, picture, rebuild, OK.
+  void SetExtraItemsEnabled(bool enabled);
+
   // PC side.
-  QComboBox* TransferDriveComboBox;
-  QListWidget* TransferDirectoryListBox;
+  TDriveComboBox* TransferDriveComboBox;
+  TDirectoryListBox* TransferDirectoryListBox;
   QLabel* TransferDirLabel;
-  QListWidget* TransferFileListBox;
+  TFileListBox* TransferFileListBox;
   TFilterComboBox* TransferFileFilterBox;
   QLineEdit* TransferFindPriFNEdit;
   TFilterComboBox* TransferFindExtFNFilterComboBox;
@@ -50,10 +97,60 @@ class TTransferTab : public QWidget {
   QProgressBar* TransferTotalProgressBar;
   QProgressBar* TransferTrackProgressBar;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* BuildPcSide();
   QWidget* BuildPlayerSide();
   QWidget* BuildCopyButtons();
+  void ConnectHandlers();
+
+  // PC side.
+  // Shows the folder in the drive box, the folder list and the file list.
+  bool ShowFolder(const std::string& folder);
+  // The folder becomes the last browsed one and its drive's remembered one.
+  void RememberFolder(const std::string& folder);
+  // The PC path of a file list entry.
+  std::string SourcePathOf(int row) const;
+  // Clears the file list and leaves the search and dropped modes.
+  void LeaveListModes();
+
+  // Player side.
+  void FillMusicList();
+  // The path of a song record's file under the player's music root, by its
+  // long name when the file is there.
+  std::string SongPath(const std::string& folderField, const std::string& nameField) const;
+  QListWidget& ActivePlayerList() const;
+
+  // Jobs.
+  // Tells the running worker to stop, once per job.
+  void CancelOnce();
+  // Waits for the worker after its end message and frees it.
+  void EndWorker();
+  // Disables what a running job must not be touched by; the job's button
+  // stays on and the window shows its Cancel text.
+  void EnterJob(TJob job, QPushButton* button);
+  void LeaveJob();
+  void FindEnded();
+  void FileSent(int number);
+  void SendEnded();
+  void BackToPcEnded();
+  // Drops.
+  // Takes a dropped file into the tables and the list; False when the
+  // tables are full.
+  bool TakeDropped(const std::string& path, int collection);
+  bool IsSupportedAudio(const std::string& path) const;
+
+  std::string Text(const char* key) const;
+  void ShowBox(const char* key, unsigned type) const;
 
   TMainShared shared_;
+  bool searchMode_ = false;
+  bool droppedMode_ = false;
+  // Targets the song database did not take during the running send.
+  std::vector<std::string> refusedTargets_;
+  // The number of dropped entries in the tables.
+  int dropped_ = 0;
 };

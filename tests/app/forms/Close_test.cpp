@@ -89,6 +89,8 @@ TEST_F(Closing, AsksAboutAnUnsavedNote) {
 TEST_F(Closing, SavesTheRememberedFoldersAndTheLanguage) {
   MainWindowRun run;
   ASSERT_EQ(run.Start(), TStartupState::Running);
+  // Shown first: the Transfers tab shows the last folder then, or C:\ when it is gone.
+  run.form->show();
   run.session.RemPaths()->GetPathList() = {"e:\\=e:\\tunes\\"};
   run.session.LastFolder() = "E:\\TUNES\\NEW\\";
   ASSERT_TRUE(run.Close());
