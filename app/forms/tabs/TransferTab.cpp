@@ -13,9 +13,14 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/AppSession.h"
+#include "app/core/Collections.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/MsgStringList.h"
+#include "app/core/SongFiles.h"
+#include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
+#include "app/forms/WindowGeometry.h"
+#include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/Drives.h"
 #include "platform/Exceptions.h"
@@ -333,12 +338,9 @@ void TTransferTab::LeaveListModes() {
 
 // Player side
 
-std::string TTransferTab::SongPath(const std::string& folderField, const std::string& nameField) const {
-  std::string root = shared_.session.Device()->GetFolderPath(kFolderMusicRoot);
-  if (!root.empty()) root.pop_back();
-  const std::string path = root + folderField + nameField;
-  const std::optional<std::string> longPath = platform::longPath(path);
-  return longPath ? FolderOf(path) + NameOf(*longPath) : path;
+std::string TTransferTab::SongPath(int record) const {
+  const std::string path = SongFilePath(*shared_.session.Device(), record);
+  return path.empty() ? path : FolderOf(path) + ShownFileName(path);
 }
 
 void TTransferTab::FillMusicList() {
@@ -349,12 +351,11 @@ void TTransferTab::FillMusicList() {
   const TZqGDb* const songs = manager->GetSongDb();
   if (songList == nullptr || songs == nullptr || songList->GetIdCount() == 0) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // List position i is record i.
   const int count = std::min(songList->GetIdCount(), songs->GetRecordCount());
   QStringList paths;
   paths.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    paths.append(FromAnsi(SongPath(songs->GetFieldAt(kGdbFolder, i), songs->GetFieldAt(kGdbFileName, i))));
-  }
+  for (int i = 0; i < count; ++i) paths.append(FromAnsi(SongPath(i)));
   TransferDevMusicListBox->addItems(paths);
   QApplication::restoreOverrideCursor();
 }
@@ -364,14 +365,10 @@ void TTransferTab::TransferDevVocTabSheetShow() {
   TransferDevVocListBox->clear();
   TZqDbM* const manager = shared_.session.Device()->GetDbM();
   const TZqLDB* const voices = manager == nullptr ? nullptr : manager->GetList(TListKind::kDvr);
-  const TZqGDb* const songs = manager == nullptr ? nullptr : manager->GetSongDb();
-  if (voices == nullptr || songs == nullptr) return;
+  if (voices == nullptr) return;
   for (int i = 0; i < voices->GetIdCount(); ++i) {
-    const int record = voices->GetId(0, i);
-    std::string folder;
-    std::string name;
-    if (songs->GetField(kGdbFolder, record, folder) < 0 || songs->GetField(kGdbFileName, record, name) < 0) continue;
-    TransferDevVocListBox->addItem(FromAnsi(SongPath(folder, name)));
+    const std::string path = SongPath(voices->GetId(0, i));
+    if (!path.empty()) TransferDevVocListBox->addItem(FromAnsi(path));
   }
 }
 
@@ -396,11 +393,8 @@ void TTransferTab::PlayMusic(const QListWidget& list) {
 }
 
 void TTransferTab::PlaySongRecord(int recordNumber) {
-  TZqDbM* const manager = shared_.session.Device() == nullptr ? nullptr : shared_.session.Device()->GetDbM();
-  const TZqGDb* const songs = manager == nullptr ? nullptr : manager->GetSongDb();
-  if (songs == nullptr) return;
-  const std::string path =
-      shared_.session.Device()->GetFolderPath(kFolderMusicRoot) + songs->GetRelativePath(recordNumber);
+  if (shared_.session.Device() == nullptr) return;
+  const std::string path = SongFilePath(*shared_.session.Device(), recordNumber);
   if (IsPlayable(path) && platform::fileExists(path)) platform::openDocument(path);
 }
 
@@ -531,6 +525,12 @@ void TTransferTab::TransferSendToPlayerBClick() {
     ShowBox("NO_FILE_SELECTED", platform::kMbOk | platform::kMbIconWarning);
     return;
   }
+  int chosen = -1;
+  if (ckbAddToCollection->isChecked() && !droppedMode_) {
+    const std::optional<int> collection = ChooseCollection();
+    if (!collection) return;
+    chosen = *collection;
+  }
   const std::vector<int>& dropCollections = shared_.session.CollectionIndexes();
   const TZqDev& device = *shared_.session.Device();
   job.Clear();
@@ -541,10 +541,10 @@ void TTransferTab::TransferSendToPlayerBClick() {
     // A kind the player does not take has no place on it.
     if (target.empty()) continue;
     const int index = TransferFileListBox->EntryIndex(row);
-    const bool readable = droppedMode_ && index >= 0 && index < static_cast<int>(dropCollections.size());
+    const bool readable = index >= 0 && index < static_cast<int>(dropCollections.size());
     job.Sources.push_back(source);
     job.Targets.push_back(target);
-    job.CollectionIndexes.push_back(readable ? dropCollections[index] : -1);
+    job.CollectionIndexes.push_back(droppedMode_ ? (readable ? dropCollections[index] : -1) : chosen);
     if (job.Sources.size() == std::numeric_limits<std::uint16_t>::max()) break;
   }
   if (job.Sources.empty()) {
@@ -565,6 +565,19 @@ void TTransferTab::TransferSendToPlayerBClick() {
   const bool voice = focused >= 0 && IsVoice(TransferFileListBox->EntryName(focused));
   TransferDevPageControl->setCurrentWidget(voice ? TransferDevVocTabSheet : TransferDevMusicTabSheet);
   EnterJob(TJob::Send, TransferSendToPlayerB);
+}
+
+std::optional<int> TTransferTab::ChooseCollection() {
+  TListsForm dialog(&shared_.form, *shared_.form.MyColTabSheet);
+  if (const TMLManager* const languages = shared_.session.Languages()) {
+    ApplyToForm(*languages, dialog);
+    languages->ApplyToMsgTable(dialog.Table);
+  }
+  dialog.FormShow();
+  CenterOverForm(&shared_.form, dialog);
+  shared_.prompts.Exec(dialog);
+  if (dialog.Stopped) return std::nullopt;
+  return dialog.Accepted ? CollectionGroupIndex(shared_.session.Device(), dialog.SelectedPosition()) : -1;
 }
 
 void TTransferTab::WMFileOpList(const platform::Message& message) {
@@ -720,6 +733,24 @@ bool TTransferTab::TakeDropped(const std::string& path, int collection) {
   return true;
 }
 
+void TTransferTab::TakePlayList(const std::string& path) {
+  try {
+    playList_.LoadFromFile(path);
+  } catch (const std::exception&) {
+    return;  // unreadable: skipped like a file of another kind
+  }
+  const std::string name = NameOf(path);
+  TMyColTab& collections = *shared_.form.MyColTabSheet;
+  const int group = collections.AddCollection(name.substr(0, name.size() - ExtensionOf(name).size()));
+  if (group < 0) return;
+  collections.LstView->setCurrentItem(collections.LstView->topLevelItem(collections.LstView->topLevelItemCount() - 1));
+  for (int i = 0; i < playList_.GetCount(); ++i) {
+    std::string entry;
+    if (!playList_.GetItem(i, entry) || !IsSupportedAudio(entry)) continue;
+    if (!TakeDropped(entry, group)) return;
+  }
+}
+
 void TTransferTab::DropFiles(const std::vector<std::string>& paths) {
   if (shared_.form.RunningJob() != TJob::None || shared_.session.Workers().AnyOccupied()) return;
   if (!shared_.form.CheckDevice()) return;
@@ -729,15 +760,28 @@ void TTransferTab::DropFiles(const std::vector<std::string>& paths) {
   shared_.session.FindRecs().assign(songLimit, TFindRec{});
   shared_.session.CollectionIndexes().assign(songLimit, -1);
   dropped_ = 0;
+  bool playLists = false;
   for (const std::string& path : paths) {
     if (dropped_ >= static_cast<int>(songLimit)) break;
     if (platform::fileAttributes(path) == platform::kInvalidAttributes) {
       std::string text;
       shared_.session.MsgTable().GetTextStr("MSG_FILE_ERROR", path, text);
       platform::messageBox(text, kCaption, platform::kMbOk);
-      continue;
+    } else if (!platform::fileExists(path)) {
+      // A folder: not a file to send.
+    } else if (IsSupportedAudio(path)) {
+      TakeDropped(path, -1);
+    } else if (UpperExtension(path) == ".M3U") {
+      playLists = true;
+      TakePlayList(path);
     }
-    if (platform::fileExists(path) && IsSupportedAudio(path)) TakeDropped(path, -1);
+  }
+  // Nothing to send: the boxes have told why.
+  if (dropped_ == 0) return;
+  if (!playLists) {
+    const std::optional<int> collection = ChooseCollection();
+    if (!collection) return;
+    std::fill_n(shared_.session.CollectionIndexes().begin(), dropped_, *collection);
   }
   TransferFileListBox->selectAll();
   droppedMode_ = true;

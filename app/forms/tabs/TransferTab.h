@@ -31,6 +31,7 @@
 #include "app/forms/widgets/FileListBox.h"
 #include "app/forms/widgets/FilterComboBox.h"
 #include "platform/Messages.h"
+#include "player/pc/M3uPaser.h"
 
 class TTransferTab : public QWidget {
   Q_OBJECT
@@ -119,9 +120,9 @@ class TTransferTab : public QWidget {
 
   // Player side.
   void FillMusicList();
-  // The path of a song record's file under the player's music root, by its
-  // long name when the file is there.
-  std::string SongPath(const std::string& folderField, const std::string& nameField) const;
+  // The path of a song record's file on the player, by its long name when
+  // the file is there; empty when the record does not exist.
+  std::string SongPath(int record) const;
   QListWidget& ActivePlayerList() const;
 
   // Jobs.
@@ -137,10 +138,16 @@ class TTransferTab : public QWidget {
   void FileSent(int number);
   void SendEnded();
   void BackToPcEnded();
+  // "Also add to collection": the lists dialog's collection (its MYCOL.LDD
+  // group), -1 for none; nothing when the user stopped the command.
+  std::optional<int> ChooseCollection();
   // Drops.
-  // Takes a dropped file into the tables and the list; False when the
-  // tables are full.
+  // Takes a dropped file (or a play list's entry) into the tables and the
+  // list; False when the tables are full.
   bool TakeDropped(const std::string& path, int collection);
+  // A readable play list becomes a new collection of its name, and its
+  // entries of a supported kind are taken into it.
+  void TakePlayList(const std::string& path);
   bool IsSupportedAudio(const std::string& path) const;
 
   std::string Text(const char* key) const;
@@ -153,4 +160,5 @@ class TTransferTab : public QWidget {
   std::vector<std::string> refusedTargets_;
   // The number of dropped entries in the tables.
   int dropped_ = 0;
+  TM3uPaser playList_;
 };

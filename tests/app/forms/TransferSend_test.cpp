@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/forms/dialogs/ListsForm.h"
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
+#include "tests/app/support/PlayerReadBack.h"
 #include "tests/app/support/TransferSteps.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
@@ -80,9 +82,9 @@ TEST_F(TransferSend, SendsTheSelectedFilesThatStillExist) {
   EXPECT_EQ(tab.TransferTotalProgressBar->value(), 0);
 
   End();
-  apptest::ReloadedPlayer player;
-  EXPECT_EQ(player.Titles(), (std::vector<std::string>{"Alpha", "Gamma"}));
-  EXPECT_EQ(player.GroupIds(TListKind::kSongs, 0).size(), 2u);
+  apptest::PlayerReadBack player;
+  EXPECT_EQ(player.AllTitles(), (std::vector<std::string>{"Alpha", "Gamma"}));
+  EXPECT_EQ(player.Ids(TListKind::kSongs, 0).size(), 2u);
 }
 
 TEST_F(TransferSend, TwoFoundFilesOfOneNameGetTwoNames) {
@@ -100,9 +102,9 @@ TEST_F(TransferSend, TwoFoundFilesOfOneNameGetTwoNames) {
   Send(tab);
   EXPECT_TRUE(run_->boxes.Texts().empty());
   End();
-  apptest::ReloadedPlayer player;
+  apptest::PlayerReadBack player;
   EXPECT_EQ(player.SongPaths(), (std::vector<std::string>{"ZQ\\X.MP3", "ZQ\\X_0.MP3"}));
-  EXPECT_EQ(player.Titles(), (std::vector<std::string>{"Pop x", "Rock x"}));
+  EXPECT_EQ(player.AllTitles(), (std::vector<std::string>{"Pop x", "Rock x"}));
 }
 
 TEST_F(TransferSend, ACancelledSendKeepsAndSavesTheFilesItCompleted) {
@@ -128,7 +130,7 @@ TEST_F(TransferSend, ACancelledSendKeepsAndSavesTheFilesItCompleted) {
     copied.push_back("ZQ\\" + UpperCaseAnsi(name));
   }
   std::sort(copied.begin(), copied.end());
-  apptest::ReloadedPlayer player;
+  apptest::PlayerReadBack player;
   std::vector<std::string> recorded = player.SongPaths();
   std::sort(recorded.begin(), recorded.end());
   EXPECT_EQ(recorded, copied);
@@ -149,27 +151,44 @@ TEST_F(TransferSend, ADiskFullEndKeepsTheEarlierFiles) {
   EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{"Not enough free disk space!!"});
   EXPECT_FALSE(fs::exists(PlayerHost("MYMUSIC/ZQ/b large.mp3")));
   End();
-  apptest::ReloadedPlayer player;
+  apptest::PlayerReadBack player;
   EXPECT_EQ(player.SongPaths(), std::vector<std::string>{"ZQ\\ASMALL~1.MP3"});
 }
 
-TEST_F(TransferSend, VoiceRecordingsGoToTheVoiceList) {
+TEST_F(TransferSend, VoiceRecordingsGoToTheVoiceListAndNeverToTheChosenCollection) {
   sim::WriteHostFile(app_.machine().hostPath('D', "memo.voc"), std::string(2048, 'v'));
   AddTrack("", "song.mp3", "Song");
   TTransferTab& tab = Start();
+  ASSERT_EQ(run_->form->MyColTabSheet->AddCollection("Road"), 2);
   apptest::BrowseTo(tab, "D:\\");
-  tab.TransferFileListBox->SetMask("*.VOC;*.MP3");
-  apptest::SelectEntries(*tab.TransferFileListBox, {"memo.voc", "song.mp3"});
-  Send(tab);
-
+  tab.TransferFileListBox->SetMask("*.MP3;*.VOC");
+  tab.ckbAddToCollection->setChecked(true);
+  // The lists dialog: "Cancel" stops the command, "Ok" takes the chosen collection.
+  for (const bool stop : {true, false}) {
+    run_->prompts.onDialog = [stop](QDialog& dialog) {
+      auto& lists = dynamic_cast<TListsForm&>(dialog);
+      lists.LstView->setCurrentItem(lists.LstView->topLevelItem(2));
+      if (stop) {
+        lists.StopBClick();
+      } else {
+        lists.OkBClick();
+      }
+      return lists.result();
+    };
+    apptest::SelectEntries(*tab.TransferFileListBox, {"memo.voc", "song.mp3"});
+    Send(tab);
+  }
+  // The page of the entry under the focus is shown.
   EXPECT_EQ(tab.TransferDevPageControl->currentWidget(), tab.TransferDevVocTabSheet);
   EXPECT_EQ(apptest::ListTexts(*tab.TransferDevVocListBox), std::vector<std::string>{"F:\\MYMUSIC\\DVR\\memo.voc"});
   EXPECT_EQ(apptest::ListTexts(*tab.TransferDevMusicListBox), std::vector<std::string>{"F:\\MYMUSIC\\ZQ\\song.mp3"});
+  EXPECT_EQ(run_->prompts.asked, (std::vector<std::string>{"ListsForm", "ListsForm"}));
+  EXPECT_TRUE(run_->boxes.Texts().empty());
   End();
-  apptest::ReloadedPlayer player;
+  apptest::PlayerReadBack player;
   EXPECT_EQ(player.SongPaths(), (std::vector<std::string>{"DVR\\MEMO.VOC", "ZQ\\SONG.MP3"}));
-  EXPECT_EQ(player.GroupIds(TListKind::kDvr, 0), std::vector<int>{0});
-  EXPECT_EQ(player.GroupIds(TListKind::kSongs, 0), std::vector<int>{1});
+  EXPECT_EQ(player.Ids(TListKind::kMyCol, 2), std::vector<int>{1});
+  EXPECT_EQ(player.Ids(TListKind::kDvr, 0), std::vector<int>{0});
 }
 
 TEST_F(TransferSend, FilesBeyondTheSongLimitStayAndAreNamed) {
@@ -186,8 +205,8 @@ TEST_F(TransferSend, FilesBeyondTheSongLimitStayAndAreNamed) {
   EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{"F:\\MYMUSIC\\ZQ\\two.mp3:File error!!!"});
   EXPECT_TRUE(fs::exists(PlayerHost("MYMUSIC/ZQ/two.mp3")));
   End();
-  apptest::ReloadedPlayer player;
-  EXPECT_EQ(player.Titles(), (std::vector<std::string>{"One", "Three"}));
+  apptest::PlayerReadBack player;
+  EXPECT_EQ(player.AllTitles(), (std::vector<std::string>{"One", "Three"}));
 }
 
 }  // namespace

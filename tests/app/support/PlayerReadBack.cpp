@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "player/files/ZqUtil.h"
+
 namespace apptest {
 
 PlayerReadBack::PlayerReadBack() : devices_(std::make_unique<TZqdev_manager>()) {
@@ -37,6 +39,14 @@ std::vector<std::string> PlayerReadBack::AllTitles() {
     titles.push_back(std::string(Songs().GetSongDb()->FieldText(kGdbTitle, i)));
   }
   return titles;
+}
+
+std::vector<std::string> PlayerReadBack::SongPaths() {
+  std::vector<std::string> paths;
+  for (int i = 0; i < Songs().GetSongDb()->GetRecordCount(); ++i) {
+    paths.push_back(UpperCaseAnsi(Songs().GetSongDb()->GetRelativePath(i)));
+  }
+  return paths;
 }
 
 }  // namespace apptest

@@ -28,6 +28,9 @@ class PlayerReadBack {
   std::vector<std::string> Titles(TListKind kind, int group = 0);
   // The titles of every record, in record order.
   std::vector<std::string> AllTitles();
+  // Every record's path below the music root (folder + 8.3 name) in upper
+  // case, in record order.
+  std::vector<std::string> SongPaths();
 
  private:
   std::unique_ptr<TZqdev_manager> devices_;

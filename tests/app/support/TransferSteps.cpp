@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "app/core/AnsiText.h"
-#include "player/files/ZqUtil.h"
 #include "tests/app/support/EventLoop.h"
 
 namespace apptest {
@@ -33,39 +32,6 @@ void BrowseTo(TTransferTab& tab, const std::string& folder) {
 
 bool WaitForFileOp(TAppSession& session) {
   return ProcessEventsUntil([&session] { return !session.Workers().FileOp; });
-}
-
-ReloadedPlayer::ReloadedPlayer() {
-  if (manager_.GetDbM(0) == nullptr || !manager_.GetDbM(0)->IsReady()) {
-    throw std::runtime_error("the player's databases did not load");
-  }
-}
-
-std::vector<std::string> ReloadedPlayer::SongPaths() {
-  std::vector<std::string> paths;
-  const TZqGDb& songs = *Db().GetSongDb();
-  for (int record = 0; record < songs.GetRecordCount(); ++record) {
-    paths.push_back(UpperCaseAnsi(songs.GetRelativePath(record)));
-  }
-  return paths;
-}
-
-std::vector<std::string> ReloadedPlayer::Titles() {
-  std::vector<std::string> titles;
-  const TZqGDb& songs = *Db().GetSongDb();
-  for (int record = 0; record < songs.GetRecordCount(); ++record) {
-    titles.emplace_back(songs.FieldText(kGdbTitle, record));
-  }
-  return titles;
-}
-
-std::vector<int> ReloadedPlayer::GroupIds(TListKind kind, int group) {
-  std::vector<int> ids;
-  const TZqLDB* const list = Db().GetList(kind);
-  for (int position = 0; list != nullptr && list->GetId(group, position) >= 0; ++position) {
-    ids.push_back(list->GetId(group, position));
-  }
-  return ids;
 }
 
 }  // namespace apptest
