@@ -688,6 +688,9 @@ void TTransferTab::TransferBackToPcBClick() {
   const std::string folder = FolderOf(chooser.Files.empty() ? chooser.FileName : chooser.Files[0]);
   if (folder.empty()) return;
 
+  // Read before the worker starts: its files come in by its messages.
+  LeaveListModes();
+  if (ShowFolder(folder)) RememberFolder(TransferDirectoryListBox->Directory());
   job.Clear();
   job.Sources = sources;
   for (const std::string& name : names) job.Targets.push_back(folder + name);
@@ -700,9 +703,6 @@ void TTransferTab::TransferBackToPcBClick() {
     throw platform::Exception(Text("MSG_COPY_FAIL"));
   }
   shared_.session.Workers().FileOp->Resume();
-
-  LeaveListModes();
-  if (ShowFolder(folder)) RememberFolder(TransferDirectoryListBox->Directory());
   EnterJob(TJob::BackToPc, TransferBackToPcB);
 }
 
