@@ -408,6 +408,26 @@ void TTransferTab::CancelOnce() {
   job.CancelSent = true;
 }
 
+bool TTransferTab::ClickEndsAtJob(TJob job) {
+  if (shared_.form.RunningJob() == job) {
+    CancelOnce();
+    return true;
+  }
+  return shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice();
+}
+
+void TTransferTab::StartCopyWorker() {
+  TJobState& job = shared_.session.Job();
+  try {
+    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, &job.Targets,
+                                                               static_cast<std::uint16_t>(job.Sources.size()), false));
+  } catch (const std::exception&) {
+    job.Clear();
+    throw platform::Exception(Text("MSG_COPY_FAIL"));
+  }
+  shared_.session.Workers().FileOp->Resume();
+}
+
 void TTransferTab::EndWorker() {
   TFileOpThread* const worker = shared_.session.Workers().FileOp.Get();
   CancelOnce();
@@ -454,11 +474,7 @@ void TTransferTab::LeaveJob() {
 
 void TTransferTab::TransferFindBClick() {
   TJobState& job = shared_.session.Job();
-  if (shared_.form.RunningJob() == TJob::Find) {
-    CancelOnce();
-    return;
-  }
-  if (shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice()) return;
+  if (ClickEndsAtJob(TJob::Find)) return;
   const std::string name = ToAnsi(TransferFindPriFNEdit->text());
   if (name.size() >= kFindNameLimit) {
     ShowBox("MSG_TOO_MANY_CHARS", platform::kMbOk);
@@ -515,11 +531,7 @@ void TTransferTab::FindEnded() {
 
 void TTransferTab::TransferSendToPlayerBClick() {
   TJobState& job = shared_.session.Job();
-  if (shared_.form.RunningJob() == TJob::Send) {
-    CancelOnce();
-    return;
-  }
-  if (shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice()) return;
+  if (ClickEndsAtJob(TJob::Send)) return;
   const std::vector<int> rows = TransferFileListBox->SelectedRows();
   if (rows.empty()) {
     ShowBox("NO_FILE_SELECTED", platform::kMbOk | platform::kMbIconWarning);
@@ -551,15 +563,8 @@ void TTransferTab::TransferSendToPlayerBClick() {
     ShowBox("SELECTED_NOT_EXIST", platform::kMbOk);
     return;
   }
-  try {
-    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, &job.Targets,
-                                                               static_cast<std::uint16_t>(job.Sources.size()), false));
-  } catch (const std::exception&) {
-    job.Clear();
-    throw platform::Exception(Text("MSG_COPY_FAIL"));
-  }
   refusedTargets_.clear();
-  shared_.session.Workers().FileOp->Resume();
+  StartCopyWorker();
 
   const int focused = TransferFileListBox->currentRow();
   const bool voice = focused >= 0 && IsVoice(TransferFileListBox->EntryName(focused));
@@ -654,11 +659,7 @@ void TTransferTab::SendEnded() {
 
 void TTransferTab::TransferBackToPcBClick() {
   TJobState& job = shared_.session.Job();
-  if (shared_.form.RunningJob() == TJob::BackToPc) {
-    CancelOnce();
-    return;
-  }
-  if (shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice()) return;
+  if (ClickEndsAtJob(TJob::BackToPc)) return;
   const QListWidget& list = ActivePlayerList();
   std::vector<std::string> sources;
   bool selected = false;
@@ -695,14 +696,7 @@ void TTransferTab::TransferBackToPcBClick() {
   job.Sources = sources;
   for (const std::string& name : names) job.Targets.push_back(folder + name);
   job.CollectionIndexes.assign(sources.size(), -1);
-  try {
-    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, &job.Targets,
-                                                               static_cast<std::uint16_t>(job.Sources.size()), false));
-  } catch (const std::exception&) {
-    job.Clear();
-    throw platform::Exception(Text("MSG_COPY_FAIL"));
-  }
-  shared_.session.Workers().FileOp->Resume();
+  StartCopyWorker();
   EnterJob(TJob::BackToPc, TransferBackToPcB);
 }
 

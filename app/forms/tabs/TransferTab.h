@@ -126,6 +126,11 @@ class TTransferTab : public QWidget {
   QListWidget& ActivePlayerList() const;
 
   // Jobs.
+  // A job button's click: True when it is done with, because it cancelled
+  // its own running job (once), another job runs or the player is gone.
+  bool ClickEndsAtJob(TJob job);
+  // The copy worker on the job's sources and targets, started.
+  void StartCopyWorker();
   // Tells the running worker to stop, once per job.
   void CancelOnce();
   // Waits for the worker after its end message and frees it.
