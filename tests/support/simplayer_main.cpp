@@ -1,6 +1,7 @@
 // lumivox-simplayer DIR: makes a simulated machine in DIR with a player in
 // use on F: - contacts, events and the year field on, a few tagged tracks
-// when lame and mutagen are there, a text note, a contact and an event of
+// (two of them in a collection of the user's) when lame and mutagen are
+// there, a text note, a contact and an event of
 // the day, its databases and its contact and event stores built from them -,
 // a small address book, a small Outlook store with the export component and
 // the Outlook stand-in registered and the address-book library beside them,
@@ -11,9 +12,11 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/Registry.h"
 #include "player/device/DeviceProfile.h"
+#include "player/device/ZqDevManager.h"
 #include "player/pc/RegistrySettings.h"
 #include "player/pim/vCalendarManager.h"
 #include "tests/support/OutsideTools.h"
@@ -149,6 +152,23 @@ void AddPimData(sim::Machine& machine) {
   write("MYMUSIC\\PIM\\VCALENDAR", "TODAY.VCS", text.str());
 }
 
+// A collection of the user's holding the two rock songs, so that the
+// collection tree and its song list show something.
+void AddRockCollection() {
+  TZqdev_manager devices;
+  TZqDev& device = *devices.GetDevice(0);
+  TZqDbM& songs = *device.GetDbM();
+  if (!songs.IsReady()) throw std::runtime_error("the player's databases are not ready");
+  const std::string name = "Rock Favourites";
+  songs.GetCollectionList()->Add(name);
+  const int group = songs.GetList(TListKind::kMyCol)->AddGroup(name);
+  for (const char* file : {"Stone.mp3", "Gravel Road.mp3"}) {
+    const std::string path = device.GetFolderPath(kFolderMusic) + "Rock\\" + file;
+    songs.AddIdToCollection(group, songs.GetSongDb()->FindRecordByFileName(path));
+  }
+  songs.SaveAll();
+}
+
 void ShowTheLanguageBox() {
   namespace registry = platform::registry;
   registry::createKey(registry::Hive::LocalMachine, kProductKey);
@@ -180,6 +200,7 @@ int main(int argc, char** argv) {
     }
     AddPimData(machine);
     sim::MakePlayerInUse('F');
+    if (sim::HaveTrackTools()) AddRockCollection();
     ShowTheLanguageBox();
     std::cout << "Platform configuration: " << machine.configPath() << "\n"
               << "Player " << root << " (label \"VUDI DOR\"): " << machine.hostRoot('F') << "\n"

@@ -1,16 +1,19 @@
 // lumivox-screens DIR [LANGUAGE]: starts the main window as the program
 // does, on the machine LUMIVOX_PLATFORM describes, optionally switches to a
 // language by name, and saves pictures into DIR for people to look at: each
-// tab of the main window (main-<tab>.png), the information window with its
-// design text and with the device report (AboutWin-1.png, AboutWin-2.png)
-// and a message box (box.png), the contact editor on each of its pages
-// (FormCardEdit-page<n>.png) and the event editor (FormCalendarEdit.png), on
-// the player's first contact and event or on new ones, the progress dialog
-// with both bars and as the firmware update shows it (ProgressForm.png,
-// ProgressForm-firmware.png), the import source dialog for contacts and
-// events and the import list of each source (ImprotSourceForm-*.png,
-// ImportListForm-<export type>.png). The Text Edit tab shows the first note
-// open. Boxes on the way are pictured, not waited for.
+// tab of the main window (main-<tab>.png), the My Collections tab at the
+// Songs root, at an artist and at a collection (main-MyColTabSheet-*.png)
+// with its dialogs (LstNameForm, ListsForm, Id3Form in edit and in search
+// mode; a modal dialog is <name>-<n>.png, n counting the dialogs shown), the
+// information window with its design text and with the device report
+// (AboutWin-<n>.png), a message box (box.png), the contact editor on each of
+// its pages (FormCardEdit-page<n>.png) and the event editor
+// (FormCalendarEdit.png), on the player's first contact and event or on new
+// ones, the progress dialog with both bars and as the firmware update shows
+// it (ProgressForm.png, ProgressForm-firmware.png), the import source dialog
+// for contacts and events and the import list of each source
+// (ImprotSourceForm-*.png, ImportListForm-<export type>.png). The Text Edit
+// tab shows the first note open. Boxes on the way are pictured, not waited for.
 #include <iostream>
 
 #include <QApplication>
@@ -62,22 +65,47 @@ int PictureBox(const std::string& text, const std::string& caption, unsigned) {
   return platform::kIdOk;
 }
 
-// The My Collections tab with an artist's songs and a collection chosen,
-// and its dialogs (pictured by the prompts).
+// Selects the first rows of a song list as a user's click would.
+void ChooseRows(QTreeView& list, int count) {
+  list.clearSelection();
+  for (int row = 0; row < count && row < list.model()->rowCount(); ++row) {
+    list.selectionModel()->select(list.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+// The My Collections tab at the Songs root, at an artist and with the last
+// collection chosen, and its dialogs (pictured by the prompts): the name
+// dialog, the lists dialog, the tag editor on one song and in search mode.
 void PictureCollections(TMeridaneForm& form) {
   TMyColTab& tab = *form.MyColTabSheet;
   form.FormPageControl->setCurrentWidget(&tab);
-  if (tab.LstView->topLevelItemCount() > 0) tab.LstView->setCurrentItem(tab.LstView->topLevelItem(0));
-  if (tab.SortView->topLevelItemCount() > 1 && tab.SortView->topLevelItem(1)->childCount() > 0) {
-    tab.SortView->topLevelItem(1)->setExpanded(true);
-    tab.SortView->setCurrentItem(tab.SortView->topLevelItem(1)->child(0));
+  tab.SortView->setCurrentItem(tab.SortView->topLevelItem(0));
+  tab.SortViewClick();
+  ChooseRows(*tab.SortStrings, 2);
+  tab.SortStringsClick();
+  Save(form, "main-MyColTabSheet-songs");
+  QTreeWidgetItem* const artists = tab.SortView->topLevelItem(1);
+  if (artists != nullptr && artists->childCount() > 0) {
+    artists->setExpanded(true);
+    tab.SortView->setCurrentItem(artists->child(artists->childCount() - 1));
     tab.SortViewClick();
-    tab.SortStrings->selectAll();
+    ChooseRows(*tab.SortStrings, tab.SortSongs.rowCount());
     tab.SortStringsClick();
   }
-  Save(form, "main-MyColTabSheet-chosen");
+  Save(form, "main-MyColTabSheet-artist");
+  const int collections = tab.LstView->topLevelItemCount();
+  if (collections > 0) {
+    tab.LstView->setCurrentItem(tab.LstView->topLevelItem(collections - 1));
+    tab.LstViewClick();
+    ChooseRows(*tab.ColStrings, 1);
+    tab.ColStringsClick();
+  }
+  Save(form, "main-MyColTabSheet-collection");
   tab.LstAddBClick();
   tab.SortAddBClick();
+  ChooseRows(*tab.SortStrings, 1);
+  tab.SortTagBClick();
+  tab.SortSearchBClick();
 }
 
 // The first file of the pattern's folder, or empty.
