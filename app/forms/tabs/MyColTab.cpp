@@ -22,6 +22,7 @@
 #include "app/forms/dialogs/LstNameForm.h"
 #include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/tabs/CategoryTree.h"
+#include "app/forms/tabs/TransferTab.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/CodePage.h"
@@ -175,6 +176,7 @@ void TMyColTab::ConnectHandlers() {
   connect(SortView, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* node) { Guarded([this, node] { SortViewExpanding(node); }); });
   ConnectGuarded(SortStrings, &QTreeView::clicked, this, [this] { SortStringsClick(); });
+  ConnectGuarded(SortStrings, &QTreeView::doubleClicked, this, [this] { PlayMusic(*SortStrings); });
   ConnectGuarded(SortStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                  [this] { SortStringsClick(); });
   ConnectGuarded(LstView, &QTreeWidget::itemClicked, this, [this] { LstViewClick(); });
@@ -183,6 +185,7 @@ void TMyColTab::ConnectHandlers() {
   ConnectGuarded(LstDelB, &QPushButton::clicked, this, [this] { LstDelBClick(); });
   ConnectGuarded(LstRenameB, &QPushButton::clicked, this, [this] { LstRenameBClick(); });
   ConnectGuarded(ColStrings, &QTreeView::clicked, this, [this] { ColStringsClick(); });
+  ConnectGuarded(ColStrings, &QTreeView::doubleClicked, this, [this] { PlayMusic(*ColStrings); });
   ConnectGuarded(ColStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                  [this] { ColStringsClick(); });
 }
@@ -300,10 +303,20 @@ void TMyColTab::RefreshColStrings() {
   CollectionSongs.SetRows(CollectionIdCount(listedGroup_), [this](int row) { return ColStringsData(row); });
 }
 
-std::vector<std::string> TMyColTab::ColStringsData(int row) const {
+int TMyColTab::ColStringsRecord(int row) const {
   const TZqLDB* const collections = ListOf(TListKind::kMyCol);
-  if (collections == nullptr || Device() == nullptr) return {};
-  return SongRowTexts(*Device(), collections->GetId(listedGroup_, row));
+  return collections != nullptr ? collections->GetId(listedGroup_, row) : -1;
+}
+
+std::vector<std::string> TMyColTab::ColStringsData(int row) const {
+  if (Device() == nullptr) return {};
+  return SongRowTexts(*Device(), ColStringsRecord(row));
+}
+
+void TMyColTab::PlayMusic(const QTreeView& list) {
+  const int row = list.currentIndex().row();
+  if (row < 0) return;
+  shared_.form.TransferTabSheet->PlaySongRecord(&list == SortStrings ? SortStringsRecord(row) : ColStringsRecord(row));
 }
 
 void TMyColTab::ColStringsClick() {
@@ -387,9 +400,13 @@ void TMyColTab::RefreshSortStrings() {
                     [this](int row) { return SortStringsData(row); });
 }
 
+int TMyColTab::SortStringsRecord(int row) const {
+  return listedSortPosition_ ? categories_->RecordAt(*listedSortPosition_, row) : -1;
+}
+
 std::vector<std::string> TMyColTab::SortStringsData(int row) const {
-  if (!listedSortPosition_ || Device() == nullptr) return {};
-  return SongRowTexts(*Device(), categories_->RecordAt(*listedSortPosition_, row));
+  if (Device() == nullptr) return {};
+  return SongRowTexts(*Device(), SortStringsRecord(row));
 }
 
 void TMyColTab::SortViewExpanding(QTreeWidgetItem* node) {

@@ -101,6 +101,9 @@ class TMyColTab : public QWidget {
   // the row is shown (empty for a row without a song).
   std::vector<std::string> SortStringsData(int row) const;
   std::vector<std::string> ColStringsData(int row) const;
+  // A double click in either song list: the current row's song file is
+  // opened as the Transfers tab opens a song.
+  void PlayMusic(const QTreeView& list);
 
   // Song commands.
   void SortAddBClick();
@@ -153,6 +156,9 @@ class TMyColTab : public QWidget {
   void ConnectHandlers();
 
   TZqLDB* ListOf(TListKind kind) const;
+  // The record of a row of each song list as it is listed; -1 for none.
+  int SortStringsRecord(int row) const;
+  int ColStringsRecord(int row) const;
   QTreeWidgetItem* SelectedSortNode() const;
 
   TZqDev* Device() const;

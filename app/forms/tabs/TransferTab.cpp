@@ -199,6 +199,7 @@ void TTransferTab::ConnectHandlers() {
   ConnectGuarded(TransferFindB, &QPushButton::clicked, this, [this] { TransferFindBClick(); });
   ConnectGuarded(TransferSendToPlayerB, &QPushButton::clicked, this, [this] { TransferSendToPlayerBClick(); });
   ConnectGuarded(TransferBackToPcB, &QPushButton::clicked, this, [this] { TransferBackToPcBClick(); });
+  ConnectGuarded(TransferDevDelB, &QPushButton::clicked, this, [this] { TransferDevDelBClick(); });
   TransferDevVocTabSheet->installEventFilter(this);
 
   TMessageBridge& posted = shared_.form.Posted();
@@ -788,4 +789,25 @@ std::string TTransferTab::Text(const char* key) const { return shared_.session.T
 
 void TTransferTab::ShowBox(const char* key, unsigned type) const {
   platform::messageBox(Text(key), kCaption, type);
+}
+
+// Delete
+
+void TTransferTab::TransferDevDelBClick() {
+  if (!shared_.form.CheckDevice()) return;
+  QListWidget& list = ActivePlayerList();
+  if (list.selectedItems().isEmpty()) return;
+  const TZqDev& device = *shared_.session.Device();
+  TZqDbM& songs = *shared_.session.Device()->GetDbM();
+  bool allFilesDeleted = true;
+  // From the last entry up, so the rows still to visit keep their numbers.
+  for (int row = list.count() - 1; row >= 0; --row) {
+    if (!list.item(row)->isSelected()) continue;
+    const std::string path = ToAnsi(list.item(row)->text());
+    if (songs.DeleteRecordByFileName(path) != -1 && !DeleteSongFileIfPresent(device, path)) allFilesDeleted = false;
+    delete list.takeItem(row);
+  }
+  TransferDevDelB->setEnabled(false);
+  songs.SaveAll();
+  if (!allFilesDeleted) ShowBox("MSG_DEL_FAIL", platform::kMbOk | platform::kMbIconWarning);
 }

@@ -54,6 +54,11 @@ class TTransferTab : public QWidget {
   void TransferFindBClick();
   void TransferSendToPlayerBClick();
   void TransferBackToPcBClick();
+  // Deletes the selected entries of the player list on the active page:
+  // each entry's song record and, when it had one, its file (never outside
+  // the player's music folder nor in its DB folder); the entry goes either
+  // way. "MSG_DEL_FAIL" once when a file stayed.
+  void TransferDevDelBClick();
   void WMFileOpFind(const platform::Message& message);
   void WMFileOpList(const platform::Message& message);
   // Files dropped on the main window (Windows paths): supported audio files

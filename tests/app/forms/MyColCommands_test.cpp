@@ -1,6 +1,7 @@
 // The song commands of the My Collections tab on a simulated player with
 // four tracks: Add To Collection, Remove (with and without deleting the
-// songs) and Delete, read back from the player's files.
+// songs) and Delete, read back from the player's files; opening a song by a
+// double click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "tests/player/tags/TagOracle.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
+#include "tests/support/RecordingOpener.h"
 
 namespace {
 
@@ -320,6 +322,20 @@ TEST_F(MyColCommands, SendToPcCopiesTheSongsUnderTheirNamesWithoutTheDuplicateMa
   EXPECT_EQ(sim::ReadHostFile(out + "Bravo song.mp3"), sim::ReadHostFile(SongHost(app_, "Bravo")));
   EXPECT_EQ(sim::ReadHostFile(out + "Echo.mp3"), sim::ReadHostFile(SongHost(app_, "Echo__ZQ-2")));
   EXPECT_TRUE(run_.boxes.Shown().empty());
+}
+
+TEST_F(MyColCommands, ADoubleClickOpensTheSongOfEitherList) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  const sim::RecordingOpener opener;
+  TMyColTab& tab = Start();
+  AddToCollection(tab, {3});
+  for (QTreeView* const list : {tab.SortStrings, tab.ColStrings}) {
+    const QModelIndex row = list->model()->index(list == tab.SortStrings ? 1 : 0, 0);
+    list->setCurrentIndex(row);
+    emit list->doubleClicked(row);
+  }
+  EXPECT_EQ(opener.WaitForOpened(2), (Texts{SongHost(app_, "Bravo"), SongHost(app_, "Delta")}));
 }
 
 TEST_F(MyColCommands, OnAGonePlayerNothingIsWritten) {
