@@ -410,11 +410,13 @@ void TTransferTab::CancelOnce() {
 }
 
 bool TTransferTab::ClickEndsAtJob(TJob job) {
+  // Also a Cancel meets a gone player first: its worker is stopped and the window closes.
+  if (!shared_.form.CheckDevice()) return true;
   if (shared_.form.RunningJob() == job) {
     CancelOnce();
     return true;
   }
-  return shared_.form.RunningJob() != TJob::None || !shared_.form.CheckDevice();
+  return shared_.form.RunningJob() != TJob::None;
 }
 
 void TTransferTab::StartCopyWorker() {

@@ -131,8 +131,9 @@ class TTransferTab : public QWidget {
   QListWidget& ActivePlayerList() const;
 
   // Jobs.
-  // A job button's click: True when it is done with, because it cancelled
-  // its own running job (once), another job runs or the player is gone.
+  // A job button's click: True when it is done with, because the player is
+  // gone (the player-gone routine ran), it cancelled its own running job
+  // (once) or another job runs.
   bool ClickEndsAtJob(TJob job);
   // The copy worker on the job's sources and targets, started.
   void StartCopyWorker();

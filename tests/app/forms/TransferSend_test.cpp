@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "app/forms/dialogs/ListsForm.h"
 #include "platform/Drives.h"
@@ -135,6 +136,25 @@ TEST_F(TransferSend, ACancelledSendKeepsAndSavesTheFilesItCompleted) {
   std::sort(recorded.begin(), recorded.end());
   EXPECT_EQ(recorded, copied);
   EXPECT_EQ(recorded.size(), listed.size());
+}
+
+TEST_F(TransferSend, CancelAfterThePlayerWentStopsTheCopyAndCloses) {
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) AddTrack("MUSIC", name, name);
+  TTransferTab& tab = Start();
+  apptest::BrowseTo(tab, "D:\\MUSIC\\");
+  tab.TransferFileListBox->selectAll();
+  tab.TransferSendToPlayerBClick();
+  // No message is handled: after its first file the worker waits for the acknowledgement.
+  TFileOpThread* const worker = run_->session.Workers().FileOp.Get();
+  ASSERT_NE(worker, nullptr);
+  while (worker->CopiedCount.load() < 1) std::this_thread::yield();
+  app_.machine().unplug('F');
+
+  tab.TransferSendToPlayerBClick();
+  EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{"Vudi Dor is offline,Goodbye!!"});
+  EXPECT_FALSE(run_->session.Workers().AnyOccupied());
+  EXPECT_EQ(run_->session.Devices(), nullptr) << "the window closed";
+  app_.machine().plugIn('F');
 }
 
 TEST_F(TransferSend, ADiskFullEndKeepsTheEarlierFiles) {
