@@ -220,11 +220,15 @@ TEST_F(TransferBrowse, ADoubleClickOpensOnlyAudioFiles) {
     apptest::SelectEntries(*tab.TransferFileListBox, {name});
     tab.PlayMusic(*tab.TransferFileListBox);
   }
+  const std::string tune = app_.machine().hostPath('D', "tune.MP3");
+  // Each opener runs on its own: one is waited for before the next starts, so the record keeps their order.
+  EXPECT_EQ(opener.WaitForOpened(1), Texts{tune});
   apptest::SelectEntries(*tab.TransferDevMusicListBox, {"F:\\MYMUSIC\\ZQ\\song.mp3"});
   tab.PlayMusic(*tab.TransferDevMusicListBox);
-  tab.PlaySongRecord(0);
   const std::string song = app_.machine().hostPath('F', "MYMUSIC/ZQ/song.mp3");
-  EXPECT_EQ(opener.WaitForOpened(3), (Texts{app_.machine().hostPath('D', "tune.MP3"), song, song}));
+  EXPECT_EQ(opener.WaitForOpened(2), (Texts{tune, song}));
+  tab.PlaySongRecord(0);
+  EXPECT_EQ(opener.WaitForOpened(3), (Texts{tune, song, song}));
 }
 
 }  // namespace
