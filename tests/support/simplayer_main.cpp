@@ -124,6 +124,16 @@ void AddTracks(sim::Machine& machine) {
                    {sim::TagValues{"Gravel Road", "Granite", "Quarry", "Rock", "3", "1999"}, std::nullopt});
 }
 
+// Tracks on the PC's data drive D:, for the PC side of the Transfers tab.
+void AddPcTracks(sim::Machine& machine) {
+  machine.addTrack('D', "Music\\Harbour", "Morning Tide.mp3",
+                   {sim::TagValues{"Morning Tide", "Harbour Lights", "Harbour", "Folk", "1", "2003"}, std::nullopt});
+  machine.addTrack('D', "Music\\Harbour", "Lantern Song.mp3",
+                   {sim::TagValues{"Lantern Song", "Harbour Lights", "Harbour", "Folk", "2", "2003"}, std::nullopt});
+  machine.addTrack('D', "Music", "Evening Bells.mp3",
+                   {sim::TagValues{"Evening Bells", "Aurora", "Dusk", "Ambient", "4", "2002"}, std::nullopt});
+}
+
 // What the player itself keeps for its PIM screens: a text note, a contact,
 // and an event of the day the demo is made, so both tabs open with content.
 void AddPimData(sim::Machine& machine) {
@@ -194,9 +204,12 @@ int main(int argc, char** argv) {
     const std::string ostrel = machine.registerComServer(sim::BesideThisProgram("libOstrel.so"));
     const std::string outlook = machine.registerComServer(sim::BesideThisProgram("libOutlookStandIn.so"));
     const std::string ablink = machine.addBesideComServers(sim::BesideThisProgram("libablink.so"));
+    machine.addDrive('D', "DATA", false);
     if (sim::HaveTrackTools()) {
       AddTracks(machine);
-      std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ\n";
+      AddPcTracks(machine);
+      std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ, on the PC " << machine.hostRoot('D')
+                << "/Music\n";
     }
     AddPimData(machine);
     sim::MakePlayerInUse('F');

@@ -6,10 +6,12 @@
 // with its dialogs (LstNameForm, ListsForm, Id3Form in edit and in search
 // mode; a modal dialog is <name>-<n>.png, n counting the dialogs shown), the
 // information window with its design text and with the device report
-// (AboutWin-<n>.png), a message box (box.png), the contact editor on each of
-// its pages (FormCardEdit-page<n>.png) and the event editor
-// (FormCalendarEdit.png), on the player's first contact and event or on new
-// ones, the progress dialog with both bars and as the firmware update shows
+// (AboutWin-<n>.png), a message box (box.png), the Transfers tab on the PC's
+// music folder and with search results (main-TransferTabSheet-*.png) and the
+// lists dialog of "Also add to collection" (ListsForm-transfers.png), the
+// contact editor on each of its pages (FormCardEdit-page<n>.png) and the
+// event editor (FormCalendarEdit.png), on the player's first contact and
+// event or on new ones, the progress dialog with both bars and as the firmware update shows
 // it (ProgressForm.png, ProgressForm-firmware.png), the import source dialog
 // for contacts and events and the import list of each source
 // (ImprotSourceForm-*.png, ImportListForm-<export type>.png). The Text Edit
@@ -29,6 +31,7 @@
 #include "app/forms/dialogs/FormCardEdit.h"
 #include "app/forms/dialogs/ImportListForm.h"
 #include "app/forms/dialogs/ImprotSourceForm.h"
+#include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/Prompts.h"
 #include "platform/FileSystem.h"
@@ -106,6 +109,33 @@ void PictureCollections(TMeridaneForm& form) {
   ChooseRows(*tab.SortStrings, 1);
   tab.SortTagBClick();
   tab.SortSearchBClick();
+}
+
+// The Transfers tab on the PC's music folder, then with the results of a
+// search of it and its sub-folders, and the lists dialog
+// that "Also add to collection" shows (pictured by the prompts).
+void PictureTransfers(TMeridaneForm& form, TAppSession& session) {
+  TTransferTab& tab = *form.TransferTabSheet;
+  form.FormPageControl->setCurrentWidget(&tab);
+  const int drive = tab.TransferDriveComboBox->IndexOfDrive('D');
+  if (drive < 0) return;
+  tab.TransferDriveComboBox->setCurrentIndex(drive);
+  tab.TransferDriveComboBoxClick();
+  if (!tab.TransferDirectoryListBox->SetDirectory("D:\\Music\\")) return;
+  tab.TransferDirectoryListBoxChange();
+  if (tab.TransferDevMusicListBox->count() > 0) tab.TransferDevMusicListBox->item(0)->setSelected(true);
+  Save(form, "main-TransferTabSheet-folder");
+  tab.TransferFindCheckBox->setChecked(true);
+  tab.TransferFindBClick();
+  while (session.Workers().FileOp) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (tab.TransferFileListBox->count() > 0) tab.TransferFileListBox->setCurrentRow(0);
+  tab.TransferFileListBoxClick();
+  Save(form, "main-TransferTabSheet-found");
+  TListsForm lists(&form, *form.MyColTabSheet);
+  ApplyToForm(*session.Languages(), lists);
+  session.Languages()->ApplyToMsgTable(lists.Table);
+  lists.FormShow();
+  Save(lists, "ListsForm-transfers");
 }
 
 // The first file of the pattern's folder, or empty.
@@ -225,6 +255,7 @@ int main(int argc, char** argv) {
     Save(form, "main-" + form.FormPageControl->widget(i)->objectName());
   }
   PictureCollections(form);
+  PictureTransfers(form, session);
   form.Sub1AboutClick();
   form.FormKeyDown(Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
   platform::messageBox(session.Text("DEV_NOT_FOUND"), "Lumivox", platform::kMbOk | platform::kMbIconInformation);
