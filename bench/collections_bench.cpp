@@ -19,6 +19,7 @@
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "player/device/DeviceProfile.h"
@@ -32,15 +33,6 @@ constexpr int kTracks = 5000;
 constexpr int kAlbums = 50;
 constexpr int kShownRows = 50;
 constexpr int kCollection = 2;  // the first user collection
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "collections_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
 
 // A player drive F: with 5000 track files in 50 album folders and its
 // databases written from their names (no tags read), plus one empty user
@@ -111,25 +103,14 @@ class ChoosingPrompts : public TPrompts {
 };
 
 // The main window of one run on the bench player.
-class Window {
+class Window : public bench::BenchWindow {
  public:
-  Window() {
-    Application();
-    platform::setMessageBoxHandler([](const std::string& text, const std::string&, unsigned) -> int {
-      throw std::runtime_error("unexpected box: " + text);
-    });
-    form_ = std::make_unique<TMeridaneForm>(session_, prompts_);
-    if (form_->StartUp() != TStartupState::Running) throw std::runtime_error("the window did not start");
-  }
-  ~Window() { session_.Close(); }
+  Window() : bench::BenchWindow(prompts_) {}
 
-  TMyColTab& Tab() { return *form_->MyColTabSheet; }
-  TZqDbM& Songs() { return *session_.Device()->GetDbM(); }
+  TMyColTab& Tab() { return *Form().MyColTabSheet; }
 
  private:
-  TAppSession session_;
-  ChoosingPrompts prompts_;
-  std::unique_ptr<TMeridaneForm> form_;
+  static inline ChoosingPrompts prompts_;
 };
 
 // Reads the first rows of a song list as a view paints them: every column.

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "bench/TaggedTracks.h"
 #include "player/workers/ZqdbThread.h"
 #include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
-#include "player/tags/ID3v2.h"
 
 namespace {
 
@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int kTracks = 5000;
 constexpr int kAlbums = 50;
-// Stands in for the audio: the tag readers only look at the tags.
-constexpr std::size_t kAudioBytes = 4096;
 
 // A player drive F: in a temporary folder, described by the layer's
 // configuration file, its tracks tagged by our ID3v2 writer; removed at exit.
@@ -39,22 +37,10 @@ class BenchPlayer {
 
  private:
   void AddTrack(int i) const {
-    const int album = i % kAlbums;
-    const std::string albumFolder = "Album " + std::to_string(album);
+    const std::string albumFolder = "Album " + std::to_string(i % kAlbums);
     const std::string name = "Track " + std::to_string(i) + " of the bench.mp3";
-    fs::create_directories(player_.root() / "MYMUSIC" / "ZQ" / albumFolder);
-    std::ofstream(player_.root() / "MYMUSIC" / "ZQ" / albumFolder / name, std::ios::binary)
-        << std::string(kAudioBytes, '\xAA');
-    TID3v2 tag;
-    tag.SetTitle("Song number " + std::to_string(i));
-    tag.SetArtist("Artist " + std::to_string(i % 120));
-    tag.SetAlbum(albumFolder);
-    tag.SetGenre("Rock");
-    tag.SetTrack(std::to_string(i / kAlbums % 99 + 1));
-    tag.SetYear("2004");
-    if (!tag.SaveToFile("F:\\MYMUSIC\\ZQ\\" + albumFolder + "\\" + name)) {
-      throw std::runtime_error("cannot tag " + name);
-    }
+    bench::WriteTaggedStandIn(player_.root() / "MYMUSIC" / "ZQ" / albumFolder / name,
+                              "F:\\MYMUSIC\\ZQ\\" + albumFolder + "\\" + name, i, albumFolder);
   }
 
   bench::TempPlayer player_{'F', "lumivox-rebuild-bench", "serial=5EED0046\n", "\n[locale]\ncodepage=1252\n"};

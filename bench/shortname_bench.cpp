@@ -1,6 +1,8 @@
 // Resolving every track of a 5000-track folder by its 8.3 name, as the song
 // database stores them: the path of each short name to a host path, and
-// whether each is a file. Reports files per second.
+// whether each is a file. Also what a copy to the player does per file in
+// that folder: the free-name test of a new long name, creating the file, and
+// its 8.3 name. Reports files per second.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -56,5 +59,24 @@ void BM_FileExistsByShortName(benchmark::State& state) {
   bench::ReportFilesPerSecond(state, kTracks);
 }
 BENCHMARK(BM_FileExistsByShortName)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 100 files added to the 5000-track folder, each as the copy worker and the
+// song database meet it: tested for a free name, created, its 8.3 name taken.
+void BM_NewFileInTheFolder(benchmark::State& state) {
+  constexpr int kNewFiles = 100;
+  const ShortNamePlayer player;
+  int round = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kNewFiles; ++i) {
+      const std::string path = kFolder + "New track " + std::to_string(round) + "-" + std::to_string(i) + ".mp3";
+      if (platform::fileAttributes(path) != platform::kInvalidAttributes) state.SkipWithError("the name is taken");
+      platform::File::open(path, platform::kAccessWrite, platform::kShareNone, platform::Disposition::CreateAlways);
+      benchmark::DoNotOptimize(platform::shortPath(path));
+    }
+    ++round;
+  }
+  bench::ReportFilesPerSecond(state, kNewFiles);
+}
+BENCHMARK(BM_NewFileInTheFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

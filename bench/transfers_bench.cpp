@@ -1,0 +1,153 @@
+// Send To Player of 1000 tagged tracks through the main window offscreen,
+// from the click to the saved databases, into an empty player and into one
+// whose music folder holds 4000 long-named tracks; beside it the same files
+// copied by std::filesystem::copy_file and then filed by the rebuild worker
+// (copy + rebuild), the way to the same databases without the window.
+// Also the player's music list of 5000 songs shown by the Transfers tab.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/forms/MeridaneForm.h"
+#include "bench/BenchSupport.h"
+#include "bench/BenchWindow.h"
+#include "bench/TaggedTracks.h"
+#include "player/device/DeviceProfile.h"
+#include "player/device/ZqDevManager.h"
+#include "player/workers/ZqdbThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSent = 1000;
+constexpr int kHeld = 4000;
+constexpr int kListed = 5000;  // the player's default song limit
+
+std::string SentName(int i) { return "Track " + std::to_string(i) + " sent by the transfers bench.mp3"; }
+std::string HeldName(int i) { return "Track " + std::to_string(i) + " held by the player of the bench.mp3"; }
+
+// A PC drive D: with tagged tracks in D:\MUSIC, and a player F: whose music
+// folder holds tagged long-named tracks, with the databases a rebuild gives
+// and empty contact and event stores; the Windows folder beside them. All
+// in a temporary folder, removed at exit.
+class BenchMachine {
+ public:
+  BenchMachine(int onPc, int onPlayer)
+      : player_(folder_.path() / "F"), pc_(folder_.path() / "D"), windows_(folder_.path() / "Windows") {
+    fs::create_directories(player_ / "MYMUSIC" / "DB");
+    fs::create_directories(windows_);
+    bench::UsePlatformConfig(folder_.path(),
+                             bench::DriveSection('F', player_, "label=VUDI DOR\nserial=5EED0048\ntype=removable\n") +
+                                 bench::DriveSection('D', pc_, "type=fixed\n") + "[folders]\nwindows=" +
+                                 windows_.string() + "\n[locale]\ncodepage=1252\n");
+    TProfileImage profile{};  // the player's defaults: 5000 songs, MP3 and WMA
+    SealProfile(profile);
+    std::ofstream(player_ / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
+        .write(reinterpret_cast<const char*>(profile.data()), profile.size());
+    fs::create_directories(pc_ / "MUSIC");
+    fs::create_directories(player_ / "MYMUSIC" / "ZQ");
+    for (int i = 0; i < onPc; ++i) PlaceTrack(pc_ / "MUSIC" / SentName(i), i, "Sent album");
+    for (int i = 0; i < onPlayer; ++i) PlaceTrack(player_ / "MYMUSIC" / "ZQ" / HeldName(i), kSent + i, "Held album");
+    fs::remove_all(pc_ / "STAGING");
+    RebuildDatabases(true);
+  }
+
+  // The rebuild worker files every track on the player; the databases are saved.
+  static void RebuildDatabases(bool withEmptyStores) {
+    TZqdev_manager devices;
+    TZqdbThread::Create(devices.GetDeviceSlot(0), platform::kNoWindow)->WaitFor();
+    devices.GetDbM(0)->SaveAll();
+    if (!withEmptyStores) return;
+    devices.GetVCardDBM(0)->Clear();
+    devices.GetVCardDBM(0)->Save();
+    devices.GetVCalendarDBM(0)->Clear();
+    devices.GetVCalendarDBM(0)->Save();
+  }
+
+  const fs::path& player() const { return player_; }
+  const fs::path& pc() const { return pc_; }
+
+ private:
+  // Tagged through the layer in a folder of its own, then moved into place
+  // with no 8.3 name given yet, as a copied file comes: tagging it where
+  // thousands lie would read that folder for every file.
+  void PlaceTrack(const fs::path& target, int i, const std::string& album) const {
+    bench::WriteTaggedStandIn(pc_ / "STAGING" / "TRACK.MP3", "D:\\STAGING\\TRACK.MP3", i, album);
+    fs::rename(pc_ / "STAGING" / "TRACK.MP3", target);
+  }
+
+  bench::TempFolder folder_{"lumivox-transfers-bench"};
+  fs::path player_;
+  fs::path pc_;
+  fs::path windows_;
+};
+
+// Sending asks nothing.
+class NoPrompts : public TPrompts {
+ public:
+  int Exec(QDialog&) override { throw std::runtime_error("unexpected dialog"); }
+  bool Execute(TFileChooser&) override { throw std::runtime_error("unexpected chooser"); }
+};
+
+void ReportTracks(benchmark::State& state, int tracks) {
+  state.counters["tracks/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * tracks, benchmark::Counter::kIsRate);
+}
+
+void BM_SendToPlayer(benchmark::State& state) {
+  const int held = static_cast<int>(state.range(0));
+  const BenchMachine machine(kSent, held);
+  NoPrompts prompts;
+  bench::BenchWindow window(prompts);
+  TTransferTab& tab = *window.Form().TransferTabSheet;
+  if (!tab.TransferDirectoryListBox->SetDirectory("D:\\MUSIC\\")) throw std::runtime_error("no D:\\MUSIC");
+  tab.TransferDirectoryListBoxChange();
+  tab.TransferFileListBox->selectAll();
+  for (auto _ : state) {
+    tab.TransferSendToPlayerBClick();
+    while (window.Session().Workers().FileOp) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+  }
+  if (window.Songs().GetSongDb()->GetRecordCount() != held + kSent) state.SkipWithError("tracks were not filed");
+  ReportTracks(state, kSent);
+}
+BENCHMARK(BM_SendToPlayer)->Arg(0)->Arg(kHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_CopyThenRebuild(benchmark::State& state) {
+  const int held = static_cast<int>(state.range(0));
+  const BenchMachine machine(kSent, held);
+  double copySeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSent; ++i) {
+      fs::copy_file(machine.pc() / "MUSIC" / SentName(i), machine.player() / "MYMUSIC" / "ZQ" / SentName(i));
+    }
+    copySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    BenchMachine::RebuildDatabases(false);
+  }
+  state.counters["copy_ms"] = copySeconds * 1000 / static_cast<double>(state.iterations());
+  ReportTracks(state, kSent);
+}
+BENCHMARK(BM_CopyThenRebuild)->Arg(0)->Arg(kHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_MusicList(benchmark::State& state) {
+  const BenchMachine machine(0, kListed);
+  NoPrompts prompts;
+  bench::BenchWindow window(prompts);
+  window.Session().LastFolder() = "D:\\";
+  TTransferTab& tab = *window.Form().TransferTabSheet;
+  for (auto _ : state) tab.TransferTabSheetShow();
+  if (tab.TransferDevMusicListBox->count() != kListed) state.SkipWithError("songs are missing from the list");
+  ReportTracks(state, kListed);
+}
+BENCHMARK(BM_MusicList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
