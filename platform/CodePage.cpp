@@ -23,6 +23,12 @@ namespace {
 constexpr const char* kUtf8 = "UTF-8";
 constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
+// Every code page we read keeps the 128 ASCII characters as UTF-8 does, so
+// ASCII text (most file names) converts as it stands, without iconv.
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The iconv name of a code page; one iconv does not know is read as 1252.
 std::string iconvName(int codePage) {
   switch (codePage) {
@@ -239,12 +245,14 @@ std::string cut(std::string_view text, std::size_t maxBytes) {
 }
 
 std::string toUtf8(std::string_view ansi, int codePage) {
+  if (isAscii(ansi)) return std::string(ansi);
   return convert(ansi, kUtf8, iconvName(codePage), "?", ansiCharacterSize, codePage);
 }
 
 std::string toUtf8(std::string_view ansi) { return toUtf8(ansi, active()); }
 
 std::string fromUtf8(std::string_view utf8, int codePage) {
+  if (isAscii(utf8)) return std::string(utf8);
   return convert(utf8, iconvName(codePage), kUtf8, "?", utf8CharacterSize, codePage);
 }
 

@@ -11,15 +11,17 @@ namespace platform::ansiname {
 namespace {
 
 // One character of ANSI text: one byte, or a lead byte and its trail byte.
-std::size_t charLength(std::string_view text, std::size_t at) {
-  if (at + 1 < text.size() && codepage::isLeadByte(static_cast<unsigned char>(text[at]))) return 2;
+std::size_t charLength(std::string_view text, std::size_t at, int codePage) {
+  if (at + 1 < text.size() && codepage::isLeadByte(static_cast<unsigned char>(text[at]), codePage)) return 2;
   return 1;
 }
 
 std::vector<std::string_view> characters(std::string_view text) {
+  // The code page is asked for once: names are cut into characters by the thousand.
+  const int codePage = codepage::active();
   std::vector<std::string_view> chars;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = charLength(text, at);
+    const std::size_t length = charLength(text, at, codePage);
     chars.push_back(text.substr(at, length));
     at += length;
   }
@@ -70,18 +72,18 @@ bool isLegalShortCharacter(std::string_view ch) {
 // A short-name part: legal characters upper-cased, others "_", spaces and
 // dots dropped, cut to at most maxBytes on a character boundary.
 std::string cleanedPart(std::string_view part, std::size_t maxBytes) {
+  // Walked a character at a time and left as soon as the part is full: a
+  // long name gives only its first few characters.
+  const int codePage = codepage::active();
   std::string out;
-  for (const std::string_view ch : characters(part)) {
-    std::string piece;
+  for (std::size_t at = 0; at < part.size();) {
+    const std::string_view ch = part.substr(at, charLength(part, at, codePage));
+    at += ch.size();
     if (ch == " " || ch == ".") continue;
-    if (ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 ||
-                           kReplacedInShortNames.find(ch[0]) != std::string_view::npos)) {
-      piece = "_";
-    } else {
-      piece = text::upperAscii(ch);
-    }
-    if (out.size() + piece.size() > maxBytes) break;
-    out += piece;
+    const bool replaced = ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 ||
+                                             kReplacedInShortNames.find(ch[0]) != std::string_view::npos);
+    if (out.size() + (replaced ? 1 : ch.size()) > maxBytes) break;
+    out += replaced ? std::string("_") : text::upperAscii(ch);
   }
   return out;
 }
@@ -103,7 +105,9 @@ std::vector<std::string> splitPath(std::string_view path) {
   return parts;
 }
 
-bool equalCharactersIgnoringAsciiCase(std::string_view a, std::string_view b) { return text::upperAscii(a) == text::upperAscii(b); }
+bool equalCharactersIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && text::upperAscii(a) == text::upperAscii(b);
+}
 
 bool matchesWildcard(std::string_view pattern, std::string_view name) {
   const auto nameChars = characters(name);

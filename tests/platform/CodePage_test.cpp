@@ -53,6 +53,18 @@ TEST(CodePage, EveryDefinedCp1252ByteRoundTrips) {
   }
 }
 
+// ASCII stands for itself in every code page, "\\" and "~" of Shift-JIS too.
+TEST(CodePage, AsciiIsTheSameTextInEveryCodePage) {
+  std::string ascii;
+  for (int byte = 1; byte < 0x80; ++byte) ascii += static_cast<char>(byte);
+  for (const int codePage : {1252, 932, 936, 949, 950}) {
+    EXPECT_EQ(cp::toUtf8(ascii, codePage), ascii) << codePage;
+    EXPECT_EQ(cp::fromUtf8(ascii, codePage), ascii) << codePage;
+    // Beside one character that is not ASCII, the same bytes still convert as they stand.
+    EXPECT_EQ(cp::fromUtf8(cp::toUtf8(ascii + "\x80", 1252), codePage).substr(0, ascii.size()), ascii) << codePage;
+  }
+}
+
 TEST(CodePage, UnmappableAndInvalidTextBecomesQuestionMarks) {
   struct Case {
     int codePage;
