@@ -372,8 +372,10 @@ bool equalCaseFolded(std::string_view a, std::string_view b) {
 
 std::string upperAscii(std::string_view text) {
   std::string result(text);
+  // Asked once: names are upper-cased by the thousand when a folder is searched.
+  const int codePage = codepage::active();
   for (std::size_t i = 0; i < result.size(); ++i) {
-    if (codepage::isLeadByte(static_cast<unsigned char>(result[i]))) {
+    if (codepage::isLeadByte(static_cast<unsigned char>(result[i]), codePage)) {
       ++i;  // the trail byte may look like an ASCII letter
     } else {
       result[i] = upperAscii(result[i]);

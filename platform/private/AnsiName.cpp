@@ -71,10 +71,9 @@ bool isLegalShortCharacter(std::string_view ch) {
 
 // A short-name part: legal characters upper-cased, others "_", spaces and
 // dots dropped, cut to at most maxBytes on a character boundary.
-std::string cleanedPart(std::string_view part, std::size_t maxBytes) {
+std::string cleanedPart(std::string_view part, std::size_t maxBytes, int codePage) {
   // Walked a character at a time and left as soon as the part is full: a
   // long name gives only its first few characters.
-  const int codePage = codepage::active();
   std::string out;
   for (std::size_t at = 0; at < part.size();) {
     const std::string_view ch = part.substr(at, charLength(part, at, codePage));
@@ -83,7 +82,13 @@ std::string cleanedPart(std::string_view part, std::size_t maxBytes) {
     const bool replaced = ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 ||
                                              kReplacedInShortNames.find(ch[0]) != std::string_view::npos);
     if (out.size() + (replaced ? 1 : ch.size()) > maxBytes) break;
-    out += replaced ? std::string("_") : text::upperAscii(ch);
+    if (replaced) {
+      out += '_';
+    } else if (ch.size() == 1) {
+      out += text::upperAscii(ch[0]);
+    } else {
+      out += ch;  // a double-byte character is never case-folded
+    }
   }
   return out;
 }
@@ -150,10 +155,12 @@ std::string tailName(std::string_view longName, unsigned number) {
   constexpr std::size_t kBaseMax = 8;
   constexpr std::size_t kBaseBeforeTail = 6;
   const std::size_t baseRoom = std::min(kBaseBeforeTail, kBaseMax - std::min(tail.size(), kBaseMax - 1));
-  std::string base = cleanedPart(basePart, baseRoom);
+  // Asked once: a new name is weighed against the tail names of thousands.
+  const int codePage = codepage::active();
+  std::string base = cleanedPart(basePart, baseRoom, codePage);
   if (base.empty()) base.push_back('_');
   std::string result = base + tail;
-  const std::string ext = cleanedPart(extPart, 3);
+  const std::string ext = cleanedPart(extPart, 3, codePage);
   if (!ext.empty()) result += "." + ext;
   return result;
 }

@@ -55,11 +55,21 @@ std::string keptShortName(const std::string& hostPath, const std::string& longNa
   return *kept;
 }
 
-// Gives every entry without a short name the lowest free number. The folder
-// is locked so that threads and processes never hand out one name twice.
+// Holds the folder's lock while names are handed out, so that threads and
+// processes never hand out one name twice.
+class NamingLock {
+ public:
+  explicit NamingLock(const std::string& hostDir) : fd_(::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_.valid()) flock(fd_.get(), LOCK_EX);
+  }
+
+ private:
+  UniqueFd fd_;  // closing it lets go of the lock
+};
+
+// Gives every entry without a short name the lowest free number.
 void assignMissing(const std::string& hostDir, std::vector<FolderEntry>& entries) {
-  const UniqueFd lock(::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (lock.valid()) flock(lock.get(), LOCK_EX);
+  const NamingLock lock(hostDir);
   std::set<std::string> taken;
   for (FolderEntry& entry : entries) {
     if (!ansiname::fitsShortForm(entry.longName)) {
@@ -82,6 +92,79 @@ void assignMissing(const std::string& hostDir, std::vector<FolderEntry>& entries
       }
     }
   }
+}
+
+// The numbers whose tail names have one count of digits (1-9, 10-99, ...).
+// A tail name's base is cut to make room for its number, so within one range
+// two long names' tail names are equal ignoring case for every number or for
+// none.
+struct NumberRange {
+  unsigned first;
+  unsigned last;
+};
+
+// Another entry of the folder, its kept short name read once it is needed.
+struct Sibling {
+  std::string hostName;
+  std::string longName;  // ANSI, not 8.3
+  std::optional<std::string> kept;
+};
+
+// The numbers in the range held by the siblings whose tail names there equal
+// the entry's ignoring case. No other sibling's kept name can be one of the
+// entry's candidates, since a kept name counts only while it is its own long
+// name's tail name: only these siblings' attributes are read.
+std::set<unsigned> numbersHeldByRivals(const std::string& hostDir, std::string_view longName, NumberRange range,
+                                       std::vector<Sibling>& siblings) {
+  // Tail names are upper case already.
+  const std::string ours = ansiname::tailName(longName, range.first);
+  std::set<unsigned> held;
+  for (Sibling& sibling : siblings) {
+    if (ansiname::tailName(sibling.longName, range.first) != ours) continue;
+    if (!sibling.kept) sibling.kept = keptShortName(hostfolder::join(hostDir, sibling.hostName), sibling.longName);
+    const unsigned number = ansiname::tailNumber(*sibling.kept);
+    if (number >= range.first && number <= range.last) held.insert(number);
+  }
+  return held;
+}
+
+// Gives one entry without a short name the lowest number free in its folder,
+// as assignMissing would, without reading every sibling's kept name: a file
+// added to a folder of thousands is named at the cost of listing it. Its
+// long name when the entry is gone or every number is taken.
+std::string assignOne(const std::string& hostDir, const std::string& hostName, const std::string& longName) {
+  const NamingLock lock(hostDir);
+  const std::string hostPath = hostfolder::join(hostDir, hostName);
+  // Another thread or process may have named it while this one waited.
+  std::string kept = keptShortName(hostPath, longName);
+  if (!kept.empty()) return kept;
+  bool listed = false;
+  std::set<std::string> fittingNames;  // upper case
+  std::vector<Sibling> siblings;
+  for (std::string& name : hostfolder::names(hostDir)) {
+    if (name == hostName) {
+      listed = true;
+      continue;
+    }
+    std::string siblingLongName = codepage::fromUtf8(name);
+    if (ansiname::fitsShortForm(siblingLongName)) {
+      fittingNames.insert(text::upperAscii(siblingLongName));
+    } else {
+      siblings.push_back({std::move(name), std::move(siblingLongName), std::nullopt});
+    }
+  }
+  if (!listed) return longName;
+  for (NumberRange range{1, 9}; range.first <= kLastTailNumber; range = {range.last + 1, range.last * 10 + 9}) {
+    const std::set<unsigned> held = numbersHeldByRivals(hostDir, longName, range, siblings);
+    for (unsigned number = range.first; number <= range.last; ++number) {
+      if (held.count(number) > 0) continue;
+      std::string candidate = ansiname::tailName(longName, number);
+      if (fittingNames.count(text::upperAscii(candidate)) > 0) continue;
+      hostfolder::writeXattr(hostPath, kShortNameXattr, candidate);
+      return candidate;
+    }
+  }
+  return longName;
 }
 
 }  // namespace
@@ -115,6 +198,7 @@ std::string shortNameOf(const std::string& hostDir, const std::string& hostName,
     if (ansiname::fitsShortForm(longName)) return longName;
     std::string kept = keptShortName(hostfolder::join(hostDir, hostName), longName);
     if (!kept.empty()) return kept;
+    return assignOne(hostDir, hostName, longName);
   }
   for (const FolderEntry& entry : folderEntries(hostDir, fatMount)) {
     if (entry.hostName == hostName) return entry.shortName.empty() ? entry.longName : entry.shortName;

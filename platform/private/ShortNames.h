@@ -4,7 +4,11 @@
 // Elsewhere a name that already fits 8.3 is its own short name; any other
 // gets BASENA~N.EXT with the lowest number free in its folder, assigned when
 // first needed and kept in the extended attribute "user.shortname", so it
-// never changes while the file lives, whatever is added beside it.
+// never changes while the file lives, whatever is added beside it. An entry
+// asked for alone is named alone, as a FAT volume names each file when it is
+// made; a listing names all entries still without one in long-name order.
+// Names are handed out under the folder's flock, so no two entries of a
+// folder share one ignoring case, across threads and processes.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +25,9 @@ struct FolderEntry {
 // Every entry of a host folder, sorted by long name byte-wise, with the short
 // names still missing assigned in that order.
 std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount);
-// The short name of one entry (its own name when it fits 8.3).
+// The short name of one entry (its own name when it fits 8.3). Naming it
+// reads the folder's listing and only the kept names of the entries whose
+// tail names could be its own.
 std::string shortNameOf(const std::string& hostDir, const std::string& hostName, bool fatMount);
 // The host name of the first entry (byte-wise) whose ANSI name equals the name ignoring case.
 std::optional<std::string> findByLongName(const std::string& hostDir, std::string_view name, bool fatMount);
