@@ -330,12 +330,15 @@ TEST_F(MyColCommands, ADoubleClickOpensTheSongOfEitherList) {
   const sim::RecordingOpener opener;
   TMyColTab& tab = Start();
   AddToCollection(tab, {3});
+  const Texts expected = {SongHost(app_, "Bravo"), SongHost(app_, "Delta")};
   for (QTreeView* const list : {tab.SortStrings, tab.ColStrings}) {
     const QModelIndex row = list->model()->index(list == tab.SortStrings ? 1 : 0, 0);
     list->setCurrentIndex(row);
     emit list->doubleClicked(row);
+    // Each opener runs on its own: one is waited for before the next starts, so the record keeps their order.
+    const std::size_t opened = list == tab.SortStrings ? 1 : 2;
+    EXPECT_EQ(opener.WaitForOpened(opened), Texts(expected.begin(), expected.begin() + opened));
   }
-  EXPECT_EQ(opener.WaitForOpened(2), (Texts{SongHost(app_, "Bravo"), SongHost(app_, "Delta")}));
 }
 
 TEST_F(MyColCommands, OnAGonePlayerNothingIsWritten) {
