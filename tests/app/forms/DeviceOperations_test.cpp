@@ -222,6 +222,9 @@ TEST_F(Rebuild, RunsWithTheTabsDisabledAndEndsAskingForARestart) {
   app_.machine().addTrack('F', "MYMUSIC\\ZQ\\New", "Four.mp3");
   AnswerOk(run);
   TMeridaneForm& form = *run.form;
+  // Shown first, as the user sees it: showing it later would fill the
+  // Transfers tab from a database the worker is rebuilding.
+  form.show();
   form.SyncBClick();
   EXPECT_EQ(form.RunningJob(), TJob::Rebuild);
   EXPECT_EQ(form.SyncB->text(), "Cancel");
