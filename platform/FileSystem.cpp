@@ -156,7 +156,13 @@ bool moveFile(const std::string& fromPath, const std::string& toPath) {
   const bool renamesItself = to->exists && sameObject(from->path, to->path);
   if (to->exists && !renamesItself) return fail(kErrorAlreadyExists);
   const std::string target = renamesItself ? targetPath(*to, toPath) : to->path;
-  if (rename(from->path.c_str(), target.c_str()) == 0) return succeed();
+  if (rename(from->path.c_str(), target.c_str()) == 0) {
+    const std::string targetDir = parentOf(*to);
+    if (!to->drive.fatMount && !sameObject(parentOf(*from), targetDir)) {
+      shortnames::forgetMovedInName(targetDir, target.substr(target.rfind('/') + 1));
+    }
+    return succeed();
+  }
   // Across host file systems a file moves as a copy, as MoveFileA does across volumes.
   if (errno != EXDEV || hostfolder::isDirectory(from->path)) return failFromErrno();
   if (!copyFile(fromPath, toPath, true)) return false;

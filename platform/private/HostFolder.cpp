@@ -1,6 +1,7 @@
 #include "platform/private/HostFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <sys/xattr.h>
@@ -44,6 +45,10 @@ std::optional<std::string> readXattr(const std::string& path, const char* name) 
 
 bool writeXattr(const std::string& path, const char* name, const std::string& value) {
   return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+bool removeXattr(const std::string& path, const char* name) {
+  return removexattr(path.c_str(), name) == 0 || errno == ENODATA;
 }
 
 }  // namespace platform::hostfolder

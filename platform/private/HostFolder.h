@@ -20,5 +20,7 @@ bool isDirectory(const std::string& path);
 // An extended attribute of the object (a link's target).
 std::optional<std::string> readXattr(const std::string& path, const char* name);
 bool writeXattr(const std::string& path, const char* name, const std::string& value);
+// True also when the object had no such attribute.
+bool removeXattr(const std::string& path, const char* name);
 
 }  // namespace platform::hostfolder

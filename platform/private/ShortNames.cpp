@@ -206,6 +206,13 @@ std::string shortNameOf(const std::string& hostDir, const std::string& hostName,
   return longName;
 }
 
+void forgetMovedInName(const std::string& hostDir, const std::string& hostName) {
+  // Under the naming lock, so that no namer of this folder sees the name held
+  // and then given up halfway through its choice.
+  const NamingLock lock(hostDir);
+  hostfolder::removeXattr(hostfolder::join(hostDir, hostName), kShortNameXattr);
+}
+
 std::optional<std::string> findByLongName(const std::string& hostDir, std::string_view name, bool fatMount) {
   const auto stamp = fatMount ? std::nullopt : foldernameindex::settledStamp(hostDir);
   if (stamp) {

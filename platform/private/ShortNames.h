@@ -29,6 +29,10 @@ std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount
 // reads the folder's listing and only the kept names of the entries whose
 // tail names could be its own.
 std::string shortNameOf(const std::string& hostDir, const std::string& hostName, bool fatMount);
+// An entry just moved in from another folder gives up the short name it kept
+// there: the number was free only in the old folder, so it is named anew here
+// when next asked, as a FAT volume names a moved file. Not for FAT mounts.
+void forgetMovedInName(const std::string& hostDir, const std::string& hostName);
 // The host name of the first entry (byte-wise) whose ANSI name equals the name ignoring case.
 std::optional<std::string> findByLongName(const std::string& hostDir, std::string_view name, bool fatMount);
 // The host name of the entry whose short name equals the name ignoring case.

@@ -1,9 +1,9 @@
 // How host folder entries get their 8.3 short names: one entry asked for
 // alone takes the lowest number free in its folder, whatever its unnamed
 // siblings and however the numbers' room cuts the base; a listing names the
-// rest in long-name order. No two entries ever share a name ignoring case,
-// also against 8.3 long names and while threads and another process name
-// rival files at once.
+// rest in long-name order; a file moved in from another folder is named
+// anew. No two entries ever share a name ignoring case, also against 8.3
+// long names and while threads and another process name rival files at once.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +51,20 @@ TEST_F(ShortNameGivingTest, AnEntryAskedForAloneTakesTheLowestFreeNumber) {
   EXPECT_EQ(listedShortNames(), (std::vector<std::string>{"LONGTR~2.MP3", "LONGTR~3.MP3", "LONGTR~1.MP3",
                                                           "LONGTR~4.MP3"}));
   EXPECT_EQ(shortNameOf("Long track b.mp3"), "LONGTR~1.MP3");
+}
+
+TEST_F(ShortNameGivingTest, AFileMovedIntoAnotherFolderIsNamedThereAnew) {
+  writeFile("Music/Long track a.mp3");
+  writeFile("Other/Long track b.mp3");
+  ASSERT_EQ(shortNameOf("Long track a.mp3"), "LONGTR~1.MP3");
+  ASSERT_EQ(platform::shortName("F:\\Other\\Long track b.mp3"), "LONGTR~1.MP3");
+  // Its name came from the old folder and is taken in the new one.
+  ASSERT_TRUE(platform::moveFile("F:\\Other\\Long track b.mp3", "F:\\Music\\Long track b.mp3"));
+  EXPECT_EQ(shortNameOf("Long track b.mp3"), "LONGTR~2.MP3");
+  EXPECT_EQ(shortNameOf("Long track a.mp3"), "LONGTR~1.MP3");
+  // Renamed within its folder, a file keeps the name that still belongs to it.
+  ASSERT_TRUE(platform::moveFile("F:\\Music\\Long track b.mp3", "F:\\Music\\Long track c.mp3"));
+  EXPECT_EQ(shortNameOf("Long track c.mp3"), "LONGTR~2.MP3");
 }
 
 TEST_F(ShortNameGivingTest, NamesCutForLongerNumbersMeetEveryRival) {
