@@ -5,23 +5,19 @@
 // trees and the song database.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDialog>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "app/core/AppSession.h"
 #include "app/core/Collections.h"
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "bench/BenchSupport.h"
 #include "bench/BenchWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
 

@@ -9,6 +9,7 @@
 #include "outlookexport/AblinkLibrary.h"
 #include "outlookexport/AddressBookTimes.h"
 #include "outlookexport/ExportError.h"
+#include "player/tags/TagText.h"
 
 namespace ostrel {
 
@@ -23,7 +24,7 @@ constexpr std::int32_t kMostEntries = std::numeric_limits<std::int16_t>::max();
 
 template <std::size_t Size>
 std::string bufferText(const std::array<char, Size>& buffer) {
-  return TrimAtNul(std::string_view(buffer.data(), buffer.size()));
+  return std::string(UpToNul(std::string_view(buffer.data(), buffer.size())));
 }
 
 std::string readString(std::int32_t& handle, AblinkEntry& entry, std::int32_t tag) {
@@ -113,7 +114,5 @@ std::string ReadEntryProperty(ExportContext& context, std::int32_t tag, std::int
     default: return {};
   }
 }
-
-std::string TrimAtNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
 
 }  // namespace ostrel

@@ -52,7 +52,4 @@ AblinkEntry& AddressBookEntry(ExportContext& context, std::int32_t index);
 // 255 bytes). Any other type, and any value the library does not give, is "".
 std::string ReadEntryProperty(ExportContext& context, std::int32_t tag, std::int32_t index);
 
-// TrimAtNul: the text before its first NUL (all of it when there is none).
-std::string TrimAtNul(std::string_view text);
-
 }  // namespace ostrel

@@ -50,7 +50,6 @@ class TMLManager {
   // folder listing gives them; nothing is loaded.
   explicit TMLManager(const std::string& folder);
 
-  const std::string& Folder() const { return folder_; }
   const std::vector<std::string>& GetLanguages() const { return languages_; }
   int GetLanguageCount() const { return static_cast<int>(languages_.size()); }
   // The index of the loaded language; -1 when none is.

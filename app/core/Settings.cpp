@@ -28,8 +28,6 @@ TSettings::~TSettings() {
   ini_->save();
 }
 
-std::string TSettings::HostPath() const { return ini_ ? ini_->hostPath() : std::string(); }
-
 void TSettings::LoadPaths(std::vector<std::string>& list) {
   if (!ini_) return;
   list = ini_->sectionValues(kPathSection);

@@ -36,9 +36,6 @@ class TSettings {
   // file could not be written.
   bool SavePaths(std::vector<std::string>& list, const std::string& lastFolder);
 
-  // The host file, empty when its drive is unknown.
-  std::string HostPath() const;
-
   std::string LastPath;
   int LanguageIndex = -1;
 

@@ -12,7 +12,17 @@
 // group boxes, tab widgets and tab bars, rich edits, trees (tree views that
 // show root decoration; report lists do not) and tool bars with their
 // buttons. Objects without a name are left alone.
+#include "app/core/MLManager.h"
+
 class QWidget;
-class TMLManager;
 
 void ApplyToForm(const TMLManager& languages, QWidget& form);
+
+// A dialog made after the language was loaded: its captions and font, and
+// its own message table. Nothing changes while no language is loaded.
+template <class Dialog>
+void ApplyToDialog(const TMLManager* languages, Dialog& dialog) {
+  if (languages == nullptr) return;
+  ApplyToForm(*languages, dialog);
+  languages->ApplyToMsgTable(dialog.Table);
+}

@@ -427,10 +427,7 @@ void TMeridaneForm::FWBClick() {
   bool copied = false;
   {
     TProgressForm dialog(this, 1, targets, sources, true);
-    if (const TMLManager* languages = session_.Languages()) {
-      ApplyToForm(*languages, dialog);
-      languages->ApplyToMsgTable(dialog.Table);
-    }
+    ApplyToDialog(session_.Languages(), dialog);
     dialog.TrackProgress->setText(FromAnsi(session_.Text("FW_UPDATE_PROGRESS")));
     dialog.TotalProgress->hide();
     dialog.TotalProgressBar->hide();

@@ -11,6 +11,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 
 namespace {
@@ -78,9 +79,7 @@ TAboutWin::TAboutWin(QWidget* parent) : QDialog(parent) {
   auto* const top = new QHBoxLayout;
   top->addWidget(Image1);
   top->addWidget(Panel1, 1);
-  auto* const buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OkB);
+  QHBoxLayout* const buttons = ButtonRow({OkB});
   auto* const layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);

@@ -5,6 +5,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
@@ -34,10 +35,7 @@ TLstNameForm::TLstNameForm(QWidget* owner, const TZqLst& names, std::string pres
   btnOk->setDefault(true);
   btnCancel = Captioned<QPushButton>(this, "btnCancel", "Cancel");
 
-  auto* const buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
+  QHBoxLayout* const buttons = ButtonRow({btnOk, btnCancel});
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(LstNameEdit);

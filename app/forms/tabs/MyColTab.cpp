@@ -27,7 +27,6 @@
 #include "app/forms/widgets/Named.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
-#include "platform/TextCompare.h"
 #include "player/device/ZqDev.h"
 
 namespace {
@@ -200,10 +199,7 @@ bool TMyColTab::PlayerGone() { return !shared_.form.CheckDevice(); }
 
 template <class Dialog>
 int TMyColTab::RunDialog(Dialog& dialog) {
-  if (const TMLManager* const languages = shared_.session.Languages()) {
-    ApplyToForm(*languages, dialog);
-    languages->ApplyToMsgTable(dialog.Table);
-  }
+  ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.FormShow();
   return shared_.prompts.Exec(dialog);
 }

@@ -41,13 +41,6 @@ QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons) {
   return column;
 }
 
-// The dialog made for the main window, in the loaded language.
-template <class Dialog>
-void ApplyLanguage(TAppSession& session, Dialog& dialog) {
-  ApplyToForm(*session.Languages(), dialog);
-  session.Languages()->ApplyToMsgTable(dialog.Table);
-}
-
 // Rebuilds both lists when a command ends, however it ends.
 class TViewsRebuilt {
  public:
@@ -386,7 +379,7 @@ template <class Dialog, class Store>
 void TPimTab::NewEntry(Store& store, const std::string& folder, const std::string& extension) {
   if (RefuseWhenFull(store)) return;
   Dialog dialog(&shared_.form);
-  ApplyLanguage(shared_.session, dialog);
+  ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.PrepareNew();
   if (shared_.prompts.Exec(dialog) != QDialog::Accepted) return;
   const std::string sourceFile = TimeStampedBaseName(folder, "", extension) + extension;
@@ -397,7 +390,7 @@ template <class Dialog, class Store>
 void TPimTab::EditEntry(Store& store, int index, const std::string& sourceFile) {
   if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
   Dialog dialog(&shared_.form);
-  ApplyLanguage(shared_.session, dialog);
+  ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.LoadFromFile(sourceFile);
   if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
   // A failed save told the user and left the file as it was: the store stays too.
@@ -434,14 +427,14 @@ template <class Store>
 void TPimTab::Import(Store& store, bool events) {
   if (RefuseWhenFull(store)) return;
   TImprotSourceForm source(&shared_.form, events);
-  ApplyLanguage(shared_.session, source);
+  ApplyToDialog(shared_.session.Languages(), source);
   source.FormShow();
   if (shared_.prompts.Exec(source) != QDialog::Accepted) return;
   const int choice = source.ItemIndex();
   if (choice < 0) return;
   if (choice != TImprotSourceForm::kFromFile) {
     TImportListForm list(&shared_.form, shared_.session, choice, events);
-    ApplyLanguage(shared_.session, list);
+    ApplyToDialog(shared_.session.Languages(), list);
     shared_.prompts.Exec(list);
     // The player may have left while the list ran.
     shared_.form.CheckDevice();

@@ -286,7 +286,7 @@ void TTextEditTab::tvTextEdited(QTreeWidgetItem* node, QString& name) {
     return;
   }
   name = oldName;
-  ErrorBox(refusal);
+  ShowErrorBox(refusal);
 }
 
 void TTextEditTab::tvTextEnter() {
@@ -546,10 +546,6 @@ void TTextEditTab::ApplyChosenFont() {
   const bool modified = rdText->document()->isModified();
   rdText->document()->setDefaultFont(font);
   rdText->document()->setModified(modified);
-}
-
-void TTextEditTab::ErrorBox(const std::string& text) const {
-  platform::messageBox(text, kCaption, platform::kMbOk | platform::kMbIconError);
 }
 
 void TTextEditTab::Notice(const std::string& text) const { platform::messageBox(text, kCaption, platform::kMbOk); }

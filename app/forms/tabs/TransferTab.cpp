@@ -577,10 +577,7 @@ void TTransferTab::TransferSendToPlayerBClick() {
 
 std::optional<int> TTransferTab::ChooseCollection() {
   TListsForm dialog(&shared_.form, *shared_.form.MyColTabSheet);
-  if (const TMLManager* const languages = shared_.session.Languages()) {
-    ApplyToForm(*languages, dialog);
-    languages->ApplyToMsgTable(dialog.Table);
-  }
+  ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.FormShow();
   CenterOverForm(&shared_.form, dialog);
   shared_.prompts.Exec(dialog);
@@ -671,8 +668,7 @@ void TTransferTab::TransferBackToPcBClick() {
     selected = true;
     const std::string path = ToAnsi(list.item(row)->text());
     if (!platform::fileExists(path)) continue;
-    const std::optional<std::string> longPath = platform::longPath(path);
-    sources.push_back(longPath ? FolderOf(path) + NameOf(*longPath) : path);
+    sources.push_back(FolderOf(path) + ShownFileName(path));
   }
   if (!selected) {
     ShowBox("NO_FILE_SELECTED", platform::kMbOk | platform::kMbIconWarning);
@@ -753,9 +749,8 @@ void TTransferTab::DropFiles(const std::vector<std::string>& paths) {
   if (!shared_.form.CheckDevice()) return;
   shared_.form.FormPageControl->setCurrentWidget(this);
   TransferFileListBox->clear();
-  const std::size_t songLimit = shared_.session.Device()->GetDbM()->GetSongLimit();
-  shared_.session.FindRecs().assign(songLimit, TFindRec{});
-  shared_.session.CollectionIndexes().assign(songLimit, -1);
+  shared_.session.SizeTables();
+  const std::size_t songLimit = shared_.session.FindRecs().size();
   dropped_ = 0;
   bool playLists = false;
   for (const std::string& path : paths) {

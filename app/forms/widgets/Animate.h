@@ -16,7 +16,6 @@ class TAnimate : public QWidget {
   bool Active() const { return timer_.isActive(); }
   // Starts or stops the animation; a stopped one shows its stop frame.
   void SetActive(bool active);
-  int Frame() const { return frame_; }
   // The frame shown while stopped (0 unless set).
   void SetStopFrame(int frame);
 

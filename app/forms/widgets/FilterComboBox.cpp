@@ -5,7 +5,6 @@
 TFilterComboBox::TFilterComboBox(QWidget* parent) : QComboBox(parent) {}
 
 void TFilterComboBox::SetFilter(const std::string& filter) {
-  filter_ = filter;
   clear();
   std::size_t start = 0;
   while (start < filter.size()) {

@@ -14,10 +14,6 @@ class TFilterComboBox : public QComboBox {
   explicit TFilterComboBox(QWidget* parent = nullptr);
 
   void SetFilter(const std::string& filter);
-  const std::string& Filter() const { return filter_; }
   // The chosen entry's mask ("*.MP3;*.WMA;"), empty when none is chosen.
   std::string Mask() const;
-
- private:
-  std::string filter_;
 };
