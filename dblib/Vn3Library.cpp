@@ -24,9 +24,6 @@ constexpr std::string_view kMusicFolder = "?:\\MyMusic\\Zq";
 
 // The lists a record whose texts changed is filed into anew, in this order;
 // the collections keep their own order.
-constexpr TListKind kRefiledLists[] = {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum,
-                                       TListKind::kGenre, TListKind::kYear,   TListKind::kDvr};
-
 // The drive index (0 = A:) of a drive letter in either case.
 std::optional<int> DriveIndexOf(char drive) {
   const char letter = UpCaseAscii(drive);
@@ -191,19 +188,6 @@ void TVn3Library::WriteTrackTags(const std::string& fileName, const TTrackMetaDa
   }
 }
 
-void TVn3Library::RefileRecord(TZqDbM& dbm, int record) {
-  const auto id = static_cast<std::uint16_t>(record);
-  for (const TListKind kind : kRefiledLists) {
-    TZqLDB* list = dbm.GetList(kind);
-    if (list == nullptr || list->RemoveIdFromAll(id) != 0) continue;
-    while (list->RemoveIdFromAll(id) == 0) {
-    }
-    list->RemoveEmptySubLists();
-    list->AddIdToGroup(0, id);
-    list->Save();
-  }
-}
-
 bool TVn3Library::SetMetaDataByFileName(char drive, const std::string& fileName,
                                         const TTrackMetaData& meta) {
   TZqDbM* dbm = PrepareDrive(drive);
@@ -216,7 +200,7 @@ bool TVn3Library::SetMetaDataByFileName(char drive, const std::string& fileName,
     songs.SetField(kind, record, SongFieldText(kind, texts.Field(kind)));
   }
   songs.Save();
-  RefileRecord(*dbm, record);
+  dbm->RefileRecord(record);
   return true;
 }
 

@@ -43,8 +43,6 @@ class TVn3Library {
   static int FindFileRecord(TZqDbM& dbm, const std::string& fileName);
   // Writes the texts into the file's tag of its kind; a failure is ignored.
   void WriteTrackTags(const std::string& fileName, const TTrackMetaData& meta);
-  // Files the record anew in every list that holds it, and saves those lists.
-  static void RefileRecord(TZqDbM& dbm, int record);
 
   std::unique_ptr<TZqdev_manager> devices_;
   TTagReaders& tags_;

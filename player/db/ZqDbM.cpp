@@ -24,6 +24,11 @@ constexpr std::array<TListKind, 7> kDeletionOrder = {TListKind::kMyCol, TListKin
                                                      TListKind::kArtist, TListKind::kAlbum,
                                                      TListKind::kGenre, TListKind::kYear,
                                                      TListKind::kDvr};
+// The lists a record whose texts changed is filed into anew, in this order;
+// the collections keep their own order.
+constexpr std::array<TListKind, 6> kRefiledLists = {TListKind::kSongs, TListKind::kArtist,
+                                                    TListKind::kAlbum, TListKind::kGenre,
+                                                    TListKind::kYear,  TListKind::kDvr};
 constexpr std::array<TListKind, 7> kSaveOrder = {TListKind::kSongs, TListKind::kArtist,
                                                  TListKind::kAlbum, TListKind::kMyCol,
                                                  TListKind::kGenre, TListKind::kYear,
@@ -279,6 +284,28 @@ int TZqDbM::DeleteRecordByFileName(const std::string& fileName) {
   if (record < 0) return -1;
   DeleteRecord(record);
   return songDb_->GetRecordCount();
+}
+
+void TZqDbM::RefileRecord(int recordNumber) {
+  if (recordNumber < 0) return;
+  const auto id = static_cast<std::uint16_t>(recordNumber);
+  for (const TListKind kind : kRefiledLists) {
+    TZqLDB* list = GetList(kind);
+    if (list == nullptr || list->RemoveIdFromAll(id) != 0) continue;
+    while (list->RemoveIdFromAll(id) == 0) {
+    }
+    list->RemoveEmptySubLists();
+    FileIntoFirstGroup(kind, recordNumber);
+    list->Save();
+  }
+}
+
+void TZqDbM::SetSearchResults(const std::vector<int>& recordNumbers) {
+  if (searchResults_ == nullptr) return;
+  searchResults_->Clear();
+  searchResults_->AddGroup(MethodOf(TListKind::kSearchResult).groupNames.front());
+  TIdGroup& results = *searchResults_->GetGroup(0);
+  for (const int record : recordNumbers) results.AddId(static_cast<std::uint16_t>(record));
 }
 
 void TZqDbM::SaveAll() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "player/db/GrpMethod.h"
 #include "player/db/ZqGDb.h"
@@ -55,6 +56,12 @@ class TZqDbM {
   void DeleteRecord(int recordNumber);
   // The new song count, or -1 when no record has the file.
   int DeleteRecordByFileName(const std::string& fileName);
+  // After the record's fields changed: every list of SONGS to DVR that held
+  // its id drops it (with the branches left empty), takes it again into its
+  // first group, by the new fields, and is saved.
+  void RefileRecord(int recordNumber);
+  // The search results become these records, in their order, in one group.
+  void SetSearchResults(const std::vector<int>& recordNumbers);
   // Saves every database that is open and sound; the search results never.
   void SaveAll();
   // Empties everything for a rebuild: empty song database, fresh lists, the

@@ -565,10 +565,6 @@ void TMyColTab::SortDelBClick() {
   if (PlayerGone() || SortViewRootIdxToLddbIdx() < 0) return;
   SortAddBForSelection();
   const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), SelectedSortRecords());
-  for (const TListKind kind : {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre,
-                               TListKind::kYear, TListKind::kDvr, TListKind::kSearchResult}) {
-    if (TZqLDB* const list = ListOf(kind)) list->RemoveEmptySubLists();
-  }
   Songs()->SaveAll();
   SortAddB->setEnabled(false);
   AfterSongsDeleted(allFilesDeleted);
@@ -596,17 +592,6 @@ void TMyColTab::ColRemoveBClick() {
   RefreshColStrings();
 }
 
-void TMyColTab::RefileRecord(int record) {
-  for (const TListKind kind : {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre,
-                               TListKind::kYear, TListKind::kDvr}) {
-    TZqLDB* const list = ListOf(kind);
-    if (list == nullptr || list->RemoveIdFromAll(static_cast<std::uint16_t>(record)) == -1) continue;
-    list->RemoveEmptySubLists();
-    list->AddIdToGroup(0, static_cast<std::uint16_t>(record));
-    list->Save();
-  }
-}
-
 bool TMyColTab::EditTags(int record, bool collectionCommand) {
   const TId3Info shown = SongTagInfo(*Device(), record);
   TId3Info edited = shown;
@@ -617,7 +602,7 @@ bool TMyColTab::EditTags(int record, bool collectionCommand) {
   WriteSongTags(*Device(), record, shown, edited,
                 collectionCommand ? TTagCommand::kCollection : TTagCommand::kSortingBox,
                 shared_.session.TagReaders());
-  RefileRecord(record);
+  Songs()->RefileRecord(record);
   return true;
 }
 
@@ -656,12 +641,8 @@ void TMyColTab::SortSearchBClick() {
   bool accepted = false;
   TId3Form dialog(&shared_.form, criteria, false, false, &accepted);
   RunDialog(dialog);
-  TZqLDB* const results = ListOf(TListKind::kSearchResult);
-  if (!accepted || results == nullptr) return;
-  const std::vector<int> found = Songs()->GetSongDb()->Search(criteria, Songs()->GetSongLimit());
-  results->Clear();
-  if (results->GetGroupCount() == 0) results->AddGroup(TZqDbM::kCategoryNames[6]);
-  for (const int record : found) results->GetGroup(0)->AddId(static_cast<std::uint16_t>(record));
+  if (!accepted || ListOf(TListKind::kSearchResult) == nullptr) return;
+  Songs()->SetSearchResults(Songs()->GetSongDb()->Search(criteria, Songs()->GetSongLimit()));
   if (categories_->Root(TListKind::kSearchResult) == nullptr) UpdateSortView();
   SortView->setCurrentItem(categories_->Root(TListKind::kSearchResult));
   RefreshSortStrings();

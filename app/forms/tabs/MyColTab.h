@@ -196,7 +196,6 @@ class TMyColTab : public QWidget {
   // into its file and record and files the record again in the lists (not
   // in the collections). False when the user cancelled.
   bool EditTags(int record, bool collectionCommand);
-  void RefileRecord(int record);
   // Copies the records' song files into a PC folder the user chooses, each
   // under its long name without the player's duplicate mark.
   void SendToPc(const std::vector<int>& records);

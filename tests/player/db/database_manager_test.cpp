@@ -212,6 +212,39 @@ TEST_F(DatabaseManager, DeleteRecordRemovesTheIdEverywhere) {
   EXPECT_EQ(reopened.GetList(TListKind::kMyCol)->GetGroup(2)->Name(), "Mine");
 }
 
+TEST_F(DatabaseManager, RefileRecordFollowsTheNewFields) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  AddPlayer();
+  TZqDbM& dbm = SavedWith({"t0", "t1"});
+  TZqLDB& artists = *dbm.GetList(TListKind::kArtist);
+  ASSERT_EQ(artists.GetGroup(0)->GetTopLevelCount(), 1) << "both by Band";
+  ASSERT_TRUE(dbm.GetSongDb()->SetField(kGdbArtist, 1, "Zed"));
+  dbm.GetList(TListKind::kSongs)->AddIdToGroup(0, 1);  // a damaged list holding it twice
+  dbm.RefileRecord(1);
+  EXPECT_EQ(artists.GetGroup(0)->GetTopLevelCount(), 2) << "Zed has a node of its own";
+  EXPECT_EQ(dbm.GetList(TListKind::kSongs)->GetIdCount(), 2) << "every occurrence went, one came back";
+  EXPECT_EQ(dbm.GetList(TListKind::kMyCol)->GetIdCount(), 0) << "the collections are left alone";
+  dbm.RefileRecord(-1);
+  dbm.GetSongDb()->Save();
+  manager_.reset();
+  TZqDbM& reopened = Open();
+  ASSERT_TRUE(reopened.IsReady()) << "the refiled lists were saved";
+  EXPECT_EQ(reopened.GetList(TListKind::kArtist)->GetGroup(0)->GetTopLevelCount(), 2);
+}
+
+TEST_F(DatabaseManager, SearchResultsAreReplacedInOneGroup) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  AddPlayer();
+  TZqDbM& dbm = SavedWith({"t0", "t1", "t2"});
+  TZqLDB& results = *dbm.GetList(TListKind::kSearchResult);
+  dbm.SetSearchResults({2, 0});
+  dbm.SetSearchResults({1});
+  ASSERT_EQ(results.GetGroupCount(), 1);
+  EXPECT_EQ(results.GetGroup(0)->Name(), TZqDbM::kCategoryNames[6]);
+  EXPECT_EQ(results.GetIdCount(), 1);
+  EXPECT_EQ(results.GetId(0, 0), 1);
+}
+
 TEST_F(DatabaseManager, DeleteRecordByFileName) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
