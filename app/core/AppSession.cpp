@@ -4,6 +4,7 @@
 
 #include "app/core/ErrorGuard.h"
 #include "app/core/MainMessages.h"
+#include "app/core/MessageBoxes.h"
 #include "app/core/OutsidePrograms.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
@@ -11,8 +12,6 @@
 #include "player/pc/RegistrySettings.h"
 
 namespace {
-
-constexpr const char* kCaption = "Lumivox";
 
 // The Windows folder's "temp" sub-folder.
 std::string TempFolderOf(const std::string& windowsFolder) {
@@ -90,7 +89,7 @@ bool TAppSession::OpenDevice() {
   device_ = devices_->GetDevice(0);
   if (device_ != nullptr && device_->CheckConnected()) return true;
   device_ = nullptr;
-  platform::messageBox(Text("DEV_NOT_FOUND"), kCaption, platform::kMbOk | platform::kMbIconInformation);
+  ShowNotice(Text("DEV_NOT_FOUND"), platform::kMbOk | platform::kMbIconInformation);
   startupEnded_ = true;
   return false;
 }
@@ -106,11 +105,11 @@ TDatabaseState TAppSession::OpenDatabases() {
   TvCardDBM* const contacts = device_->GetVCardDBM();
   TvCalendarDBM* const events = device_->GetVCalendarDBM();
   if (songs == nullptr || contacts == nullptr || events == nullptr) {
-    platform::messageBox(Text("DB_CRASHED"), kCaption, platform::kMbOk);
+    ShowNotice(Text("DB_CRASHED"));
     return TDatabaseState::Crashed;
   }
   while (songs->IsDbFileLocked()) {
-    if (platform::messageBox(Text("MSG_DB_FILE_BLOCK"), kCaption, platform::kMbRetryCancel) != platform::kIdRetry) {
+    if (platform::messageBox(Text("MSG_DB_FILE_BLOCK"), kAppCaption, platform::kMbRetryCancel) != platform::kIdRetry) {
       device_ = nullptr;
       devices_.reset();
       startupEnded_ = true;
@@ -126,7 +125,7 @@ TDatabaseState TAppSession::OpenDatabases() {
   if (!contactsLoaded) ResetStore(*contacts);
   if (!eventsLoaded) ResetStore(*events);
   if (!songsReady) return TDatabaseState::Damaged;
-  platform::messageBox(Text("REBUILD_DONE_PLEASE_RESTART"), kCaption, platform::kMbOk);
+  ShowNotice(Text("REBUILD_DONE_PLEASE_RESTART"));
   return TDatabaseState::PleaseRestart;
 }
 

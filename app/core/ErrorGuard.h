@@ -9,8 +9,7 @@
 
 #include <QObject>
 
-// Shows the text in an error box captioned "Lumivox".
-void ShowErrorBox(const std::string& text);
+#include "app/core/MessageBoxes.h"
 
 template <class Work>
 void Guarded(Work&& work) noexcept {

@@ -14,6 +14,7 @@
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileFilters.h"
 #include "app/core/MainMessages.h"
+#include "app/core/MessageBoxes.h"
 #include "app/core/WindowMessages.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/dialogs/AboutWin.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "Lumivox";
 constexpr const char* kFirmwareExtension = ".bin";
 // The new firmware image is copied under this name first, so that the
 // player never finds half an image under the real name.
@@ -49,7 +49,7 @@ bool DeleteAnyFile(const std::string& path) {
 TMeridaneForm::TMeridaneForm(TAppSession& session, TPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), session_(session), prompts_(prompts), shared_{session, prompts, *this} {
   setObjectName(kMainFormName);
-  setWindowTitle(kCaption);
+  setWindowTitle(kAppCaption);
 
   FormPageControl = Named<QTabWidget>(this, "FormPageControl");
   TransferTabSheet = new TTransferTab(shared_, FormPageControl);
@@ -231,8 +231,8 @@ bool TMeridaneForm::FormClose() {
   if (!playerGone_ && !TextEditTabSheet->AskToSaveChanges()) return false;
   closed_ = true;
   if (!session_.Close()) {
-    platform::messageBox("Unable to write to " + session_.TempFolder() + TSettings::kFileName, kCaption,
-                         platform::kMbOk | platform::kMbIconWarning);
+    ShowNotice("Unable to write to " + session_.TempFolder() + TSettings::kFileName,
+               platform::kMbOk | platform::kMbIconWarning);
   }
   return true;
 }
@@ -270,9 +270,8 @@ void TMeridaneForm::mmjbClick() {
     return;
   }
   // The window stays: the user may try again or close it.
-  platform::messageBox("Cannot start " + RegistrySettings.musicMatchExe + " (error " +
-                           std::to_string(platform::lastError()) + ")",
-                       kCaption, platform::kMbOk | platform::kMbIconError);
+  ShowNotice("Cannot start " + RegistrySettings.musicMatchExe + " (error " + std::to_string(platform::lastError()) + ")",
+             platform::kMbOk | platform::kMbIconError);
 }
 
 void TMeridaneForm::OkBClick() { close(); }
@@ -364,7 +363,7 @@ bool TMeridaneForm::CheckDevice() {
 }
 
 void TMeridaneForm::PlayerGone() {
-  platform::messageBox(session_.Text("OP_NODEV"), kCaption, platform::kMbOk);
+  ShowNotice(session_.Text("OP_NODEV"));
   // Only now are the slots read: the box's own event loop may have run a job's end.
   StopAllWorkers();
   playerGone_ = true;
@@ -417,7 +416,7 @@ void TMeridaneForm::FWBClick() {
   if (!prompts_.Execute(*OpenDialog1) || OpenDialog1->Files.empty()) return;
   const std::string source = OpenDialog1->Files.front();
   if (!platform::text::equalCaseFolded(ExtensionOf(source), kFirmwareExtension)) {
-    platform::messageBox(session_.Text("FW_NOT_VALID"), kCaption, platform::kMbOk);
+    ShowNotice(session_.Text("FW_NOT_VALID"));
     return;
   }
   const std::string folder = session_.Device()->GetFolderPath(kFolderDb);
@@ -446,7 +445,7 @@ void TMeridaneForm::InstallFirmware(const std::string& copy, const std::string& 
   platform::setFileAttributes(target, platform::kAttrArchive);
   if (platform::replaceFile(copy, target)) return;
   DeleteAnyFile(copy);
-  platform::messageBox(session_.Text("MSG_SAVING_FAIL"), kCaption, platform::kMbOk);
+  ShowNotice(session_.Text("MSG_SAVING_FAIL"));
 }
 
 void TMeridaneForm::StartPBClick() {
@@ -477,7 +476,7 @@ void TMeridaneForm::StartPBClick() {
     default:
       return;
   }
-  platform::messageBox(text, kCaption, platform::kMbOk);
+  ShowNotice(text);
 }
 
 void TMeridaneForm::SyncBClick() {
@@ -486,7 +485,7 @@ void TMeridaneForm::SyncBClick() {
     return;
   }
   if (job_ != TJob::None || !CheckDevice()) return;
-  if (platform::messageBox(session_.Text("REBUILD_WARNING"), kCaption, platform::kMbOkCancel) != platform::kIdOk) {
+  if (platform::messageBox(session_.Text("REBUILD_WARNING"), kAppCaption, platform::kMbOkCancel) != platform::kIdOk) {
     return;
   }
   try {
@@ -508,7 +507,7 @@ void TMeridaneForm::WMDbThreadDone(const platform::Message& message) {
   } catch (const std::exception& error) {
     ShowErrorBox(error.what());
   }
-  platform::messageBox(session_.Text("REBUILD_DONE_PLEASE_RESTART"), kCaption, platform::kMbOk);
+  ShowNotice(session_.Text("REBUILD_DONE_PLEASE_RESTART"));
   EndJob();
 }
 

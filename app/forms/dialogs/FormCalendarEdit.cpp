@@ -10,6 +10,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/dialogs/PimSourceFile.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
@@ -259,7 +260,7 @@ void TFormCalendarEdit::dtpEndTimeChange() { SetEnd(DateTime(end_.shown.date(), 
 
 void TFormCalendarEdit::btnOKClick() {
   if (!ReadOnly && edtSummary->text().isEmpty()) {
-    ShowTableText(Table, "MSG_ENTER_SUMMARY");
+    ShowNotice(Table.Text("MSG_ENTER_SUMMARY"));
     return;
   }
   accept();

@@ -9,6 +9,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/dialogs/PimSourceFile.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
@@ -290,7 +291,7 @@ bool TFormCardEdit::SaveToFile(const std::string& fileName) {
 
 void TFormCardEdit::btnOKClick() {
   if (gbxName->isEnabled() && edtFormatedN->text().isEmpty()) {
-    ShowTableText(Table, "MSG_ENTER_FORMATTEDNAME");
+    ShowNotice(Table.Text("MSG_ENTER_FORMATTEDNAME"));
     return;
   }
   accept();

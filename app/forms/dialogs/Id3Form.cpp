@@ -9,6 +9,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/widgets/Named.h"
 
 namespace {
@@ -31,7 +32,7 @@ TId3Form::TId3Form(QWidget* owner, TId3Info& info, bool yearShown, bool genreSho
     : QDialog(owner), info_(info), yearShown_(yearShown), genreShown_(genreShown), result_(result) {
   if (result_ != nullptr) *result_ = false;
   setObjectName("Id3Form");
-  setWindowTitle("Lumivox");
+  setWindowTitle(kAppCaption);
 
   TitleLabel = Captioned<QLabel>(this, "TitleLabel", "Title:");
   ArtistLabel = Captioned<QLabel>(this, "ArtistLabel", "Artist:");

@@ -9,18 +9,17 @@
 #include "app/core/AppSession.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileNames.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/dialogs/ImprotSourceForm.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 #include "outlookexport/tlb/Ostrel_TLB.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
 constexpr const char* kFormName = "ImportListForm";
-constexpr const char* kCaption = "Lumivox";
 
 TMsgStringList BuiltInTable() {
   TMsgStringList table(kFormName);
@@ -33,8 +32,6 @@ std::int16_t ExportTypeOf(int sourceIndex, bool events) {
   return sourceIndex == TImprotSourceForm::kFromOutlookExpress ? TImportListForm::kAddressBook
                                                                : TImportListForm::kOutlookContacts;
 }
-
-void Notice(const std::string& text) { platform::messageBox(text, kCaption, platform::kMbOk); }
 
 }  // namespace
 
@@ -154,7 +151,7 @@ void TImportListForm::ImportRows(Store& store, const std::vector<int>& rows) {
       if (store.IsFull()) {
         std::string full;
         Table.GetTextInt("MSG_PIM_FULL", store.MaxCount(), full);
-        Notice(full);
+        ShowNotice(full);
         break;
       }
       const std::string fileName = ExportRow(row);
@@ -180,11 +177,11 @@ std::string TImportListForm::ExportRow(int row) {
   const std::int32_t result = server_->ExportItem2(item, type, name);
   Step();
   if (result != 0) {
-    Notice("Failed to Import \"" + ToAnsi(caption) + "\"\r\nError Code:" + std::to_string(result));
+    ShowNotice("Failed to Import \"" + ToAnsi(caption) + "\"\r\nError Code:" + std::to_string(result));
     return {};
   }
   if (!platform::fileExists(base + extension_)) {
-    Notice("Import File Miss");
+    ShowNotice("Import File Miss");
     return {};
   }
   return base + extension_;

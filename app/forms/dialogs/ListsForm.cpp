@@ -4,8 +4,10 @@
 #include <QVBoxLayout>
 
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/tabs/MyColTab.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr const char* kNewCollection = "New Collection";
 TListsForm::TListsForm(QWidget* owner, TMyColTab& collections)
     : QDialog(owner), Table("ListsForm"), collections_(collections) {
   setObjectName("ListsForm");
-  setWindowTitle("Lumivox");
+  setWindowTitle(kAppCaption);
   Label1 = Captioned<QLabel>(this, "Label1", "Add titles to collection?");
   LstView = Named<QTreeWidget>(this, "LstView", "Collections");
   LstView->setHeaderHidden(true);
@@ -32,10 +34,8 @@ TListsForm::TListsForm(QWidget* owner, TMyColTab& collections)
   StopB = Captioned<QPushButton>(this, "StopB", "Cancel");
   NewB = Captioned<QPushButton>(this, "NewB", "New");
 
-  auto* const buttons = new QHBoxLayout;
-  buttons->addWidget(NewB);
-  buttons->addStretch();
-  for (QPushButton* button : {OkB, CancelB, StopB}) buttons->addWidget(button);
+  QHBoxLayout* const buttons = ButtonRow({OkB, CancelB, StopB});
+  buttons->insertWidget(0, NewB);
   auto* const layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(LstView, 1);

@@ -5,6 +5,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/CodePage.h"
@@ -13,8 +14,6 @@
 #include "player/db/ZqLst.h"
 
 namespace {
-
-constexpr const char* kCaption = "Lumivox";
 
 TMsgStringList BuiltInTable() {
   TMsgStringList table("LstNameForm");
@@ -27,7 +26,7 @@ TMsgStringList BuiltInTable() {
 TLstNameForm::TLstNameForm(QWidget* owner, const TZqLst& names, std::string presetName)
     : QDialog(owner), Table(BuiltInTable()), names_(names), presetName_(std::move(presetName)) {
   setObjectName("LstNameForm");
-  setWindowTitle(kCaption);
+  setWindowTitle(kAppCaption);
   Label1 = Captioned<QLabel>(this, "Label1", "Please enter new Collection name");
   LstNameEdit = Named<QLineEdit>(this, "LstNameEdit", "Collection name");
   LstNameEdit->setText("Collection");
@@ -67,7 +66,7 @@ bool TLstNameForm::NameExists(const std::string& name) const {
 void TLstNameForm::btnOkClick() {
   const std::string name = platform::codepage::cut(Name(), TZqLst::kEntrySize);
   if (NameExists(name) &&
-      platform::messageBox(Table.Text("MSG_NAME_EXISTED"), kCaption,
+      platform::messageBox(Table.Text("MSG_NAME_EXISTED"), kAppCaption,
                            platform::kMbOkCancel | platform::kMbDefButton2) != platform::kIdOk) {
     return;
   }

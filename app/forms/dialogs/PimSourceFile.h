@@ -6,11 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/core/MessageBoxes.h"
 #include "app/core/MsgStringList.h"
 #include "app/core/SafeSave.h"
-
-// Shows the text of the key in the editor's table, in a box captioned "Lumivox".
-void ShowTableText(const TMsgStringList& table, const std::string& key);
 
 // The whole file; nothing, with "MSG_OPENING_FAIL" shown, when it cannot be
 // opened or read.
@@ -25,7 +23,7 @@ bool LoadPimSource(Codec& codec, const std::string& fileName, const TMsgStringLi
   if (!bytes) return false;
   std::istringstream stream(*bytes);
   codec.LoadFromStream(stream);
-  if (!codec.IsValid()) ShowTableText(table, "MSG_UNKNOW_FORMAT");
+  if (!codec.IsValid()) ShowNotice(table.Text("MSG_UNKNOW_FORMAT"));
   return codec.IsValid();
 }
 
@@ -37,6 +35,6 @@ bool SavePimSource(Codec& codec, const std::string& fileName, const TMsgStringLi
   std::ostringstream stream;
   codec.SaveToStream(stream);
   if (SafeSave(fileName, stream.str())) return true;
-  ShowTableText(table, "MSG_SAVING_FAIL");
+  ShowNotice(table.Text("MSG_SAVING_FAIL"));
   return false;
 }

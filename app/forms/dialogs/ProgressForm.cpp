@@ -11,17 +11,16 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/Drives.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "player/files/ZqUtil.h"
 
 namespace {
 
 constexpr const char* kFormName = "ProgressForm";
-constexpr const char* kCaption = "Lumivox";
 constexpr int kTickMilliseconds = 1000;
 // An own copy numbers a taken target name up to "name_1000.ext".
 constexpr unsigned kLastNameNumber = 1000;
@@ -47,7 +46,7 @@ TProgressForm::TProgressForm(QWidget* owner, int count, std::vector<std::string>
       count_(JobLength(count, targets.size(), sources.size())),
       ownCopy_(ownCopy) {
   setObjectName(kFormName);
-  setWindowTitle(kCaption);
+  setWindowTitle(kAppCaption);
   Table.Add("BTN_OK", "OK");
   Table.Add("BTN_CANCEL", "Cencel");
   BuildLayout();
@@ -189,7 +188,7 @@ bool TProgressForm::CopyFile(int index) {
   targets_[index] = *target;
   const std::string& source = sources_[index];
   if (!platform::fileExists(source)) {
-    platform::messageBox(source + " does not exist!!", kCaption, platform::kMbOk);
+    ShowNotice(source + " does not exist!!");
     ShowProgress(*TotalProgressBar, (index * 100 + 100) / count_);
     return false;
   }

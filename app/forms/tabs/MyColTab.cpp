@@ -12,6 +12,7 @@
 #include "app/core/AnsiText.h"
 #include "app/core/Collections.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/core/MsgStringList.h"
 #include "app/core/SongFiles.h"
 #include "app/forms/FormLanguage.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "Lumivox";
 // A new collection's name keeps 63 bytes, an edited caption 64 (a list entry's width).
 constexpr std::size_t kNewNameBytes = 63;
 constexpr std::size_t kCaptionBytes = 64;
@@ -232,8 +232,7 @@ void TMyColTab::UpdateLstView() {
 int TMyColTab::AddCollection(const std::string& name) {
   const int group = Songs() != nullptr ? ::AddCollection(*Songs(), name) : -1;
   if (group < 0) {
-    platform::messageBox(shared_.session.Text("MSG_SAVING_FAIL"), kCaption,
-                         platform::kMbOk | platform::kMbIconWarning);
+    ShowNotice(shared_.session.Text("MSG_SAVING_FAIL"), platform::kMbOk | platform::kMbIconWarning);
     return -1;
   }
   AddCollectionNode(name);
@@ -460,7 +459,7 @@ void TMyColTab::ResetButtons() {
 void TMyColTab::MyColTabSheetShow() {
   if (shared_.session.StartupEnded()) return;
   if (Songs() == nullptr || !Songs()->IsReady()) {
-    platform::messageBox(shared_.session.Text("DB_CRASHED"), kCaption, platform::kMbOk);
+    ShowNotice(shared_.session.Text("DB_CRASHED"));
     shared_.form.FormPageControl->setEnabled(false);
     return;
   }
@@ -520,10 +519,6 @@ std::vector<int> TMyColTab::SelectedCollectionRecords(int group) const {
   return records;
 }
 
-void TMyColTab::Warn(const char* key) {
-  platform::messageBox(shared_.session.Text(key), kCaption, platform::kMbOk | platform::kMbIconWarning);
-}
-
 void TMyColTab::SortAddBForSelection() {
   SetSortButtons(false);
   SortAddB->setEnabled(LstView->topLevelItemCount() > 0 && SelectedSortNode() != nullptr);
@@ -551,14 +546,14 @@ void TMyColTab::SortAddBClick() {
   collections->Save();
   LstView->setCurrentItem(LstView->topLevelItem(position));
   RefreshColStrings();
-  if (full) Warn("MSG_SAVING_FAIL");
+  if (full) ShowNotice(shared_.session.Text("MSG_SAVING_FAIL"), platform::kMbOk | platform::kMbIconWarning);
 }
 
 void TMyColTab::AfterSongsDeleted(bool allFilesDeleted) {
   UpdateSortView();
   RefreshSortStrings();
   if (SelectedCollectionPosition() >= 0) RefreshColStrings();
-  if (!allFilesDeleted) Warn("MSG_DEL_FAIL");
+  if (!allFilesDeleted) ShowNotice(shared_.session.Text("MSG_DEL_FAIL"), platform::kMbOk | platform::kMbIconWarning);
 }
 
 void TMyColTab::SortDelBClick() {

@@ -191,7 +191,6 @@ class TMyColTab : public QWidget {
   // After songs were deleted: the category tree, the lists and the buttons
   // again, and the one warning when a song file stayed.
   void AfterSongsDeleted(bool allFilesDeleted);
-  void Warn(const char* key);
   // Shows the record's tags in the tag editor and, after "Ok", writes them
   // into its file and record and files the record again in the lists (not
   // in the collections). False when the user cancelled.

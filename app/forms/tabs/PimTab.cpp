@@ -11,6 +11,7 @@
 #include "app/core/AppSession.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileNames.h"
+#include "app/core/MessageBoxes.h"
 #include "app/forms/ComponentNames.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
@@ -18,28 +19,19 @@
 #include "app/forms/dialogs/FormCardEdit.h"
 #include "app/forms/dialogs/ImportListForm.h"
 #include "app/forms/dialogs/ImprotSourceForm.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "player/files/ZqUtil.h"
 #include "player/workers/WorkerMessages.h"
 
 namespace {
 
-constexpr const char* kCaption = "Lumivox";
 constexpr const char* kContactFilter = "vCard files (*.vcf)|*.VCF";
 constexpr const char* kContactExt = "vcf";
 constexpr const char* kEventFilter = "vCalendar files (*.vcs)|*.VCS";
 constexpr const char* kEventExt = "vcs";
-
-// A column of buttons beside a list, top-aligned.
-QVBoxLayout* ButtonColumn(std::initializer_list<QPushButton*> buttons) {
-  auto* const column = new QVBoxLayout;
-  for (QPushButton* button : buttons) column->addWidget(button);
-  column->addStretch();
-  return column;
-}
 
 // Rebuilds both lists when a command ends, however it ends.
 class TViewsRebuilt {
@@ -320,7 +312,7 @@ void TPimTab::WMPimThreadDone(const platform::Message& message) {
   MonthCalendar1Click();
   ShowSynchronizing(false);
   const char* const key = failed ? "E_SYNC_PIN" : message.wParam != 0 ? "MSG_SYNC_TERM" : "MSG_SYNC_DONE";
-  Notice(shared_.session.Text(key));
+  ShowNotice(shared_.session.Text(key));
 }
 
 void TPimTab::ShowSynchronizing(bool running) {
@@ -371,7 +363,7 @@ bool TPimTab::RefuseWhenFull(const Store& store) {
   if (!store.IsFull()) return false;
   std::string text;
   shared_.session.MsgTable().GetTextInt("MSG_PIM_FULL", store.MaxCount(), text);
-  Notice(text);
+  ShowNotice(text);
   return true;
 }
 
@@ -388,7 +380,7 @@ void TPimTab::NewEntry(Store& store, const std::string& folder, const std::strin
 
 template <class Dialog, class Store>
 void TPimTab::EditEntry(Store& store, int index, const std::string& sourceFile) {
-  if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  if (!platform::fileExists(sourceFile)) return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
   Dialog dialog(&shared_.form);
   ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.LoadFromFile(sourceFile);
@@ -402,7 +394,7 @@ void TPimTab::EditEntry(Store& store, int index, const std::string& sourceFile) 
 template <class Store>
 void TPimTab::DeleteEntry(Store& store, int index, const std::string& sourceFile) {
   if (platform::fileExists(sourceFile) && !platform::deleteFile(sourceFile)) {
-    return Notice(shared_.session.Text("MSG_DEL_FAIL"));
+    return ShowNotice(shared_.session.Text("MSG_DEL_FAIL"));
   }
   store.Delete(index);
   SaveStore(store);
@@ -415,11 +407,11 @@ void TPimTab::ExportSource(const std::string& sourceFile, const char* filter, co
   chooser.DefaultExt = defaultExt;
   chooser.FileName = proposedName;
   if (!shared_.prompts.Execute(chooser)) return;
-  if (!platform::fileExists(sourceFile)) return Notice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  if (!platform::fileExists(sourceFile)) return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
   try {
     CopyFileBlocks(sourceFile, chooser.FileName);
   } catch (const std::exception&) {
-    Notice(shared_.session.Text("MSG_COPY_ERROR"));
+    ShowNotice(shared_.session.Text("MSG_COPY_ERROR"));
   }
 }
 
@@ -456,7 +448,7 @@ void TPimTab::ImportFile(Store& store, const std::string& folder, const char* fi
   if (!shared_.prompts.Execute(chooser)) return;
   const std::string extension = std::string(".") + defaultExt;
   if (UpperCaseAnsi(ExtensionOf(NameOf(chooser.FileName))) != UpperCaseAnsi(extension)) {
-    return Notice(shared_.session.Text("MSG_EXT_NAME_ERROR"));
+    return ShowNotice(shared_.session.Text("MSG_EXT_NAME_ERROR"));
   }
   const std::string copy = TimeStampedBaseName(folder, "", extension) + extension;
   const int before = store.GetCount();
@@ -472,7 +464,7 @@ void TPimTab::ImportFile(Store& store, const std::string& folder, const char* fi
   if (imported) return;
   // A copy the store did not take would come back at the next Synchronize.
   if (store.GetCount() == before) platform::deleteFile(copy);
-  Notice("Import error");
+  ShowNotice("Import error");
 }
 
 template <class Store>
@@ -486,4 +478,3 @@ void TPimTab::SaveStore(Store& store) {
   if (!store.Save()) shared_.form.PlayerGone();
 }
 
-void TPimTab::Notice(const std::string& text) const { platform::messageBox(text, kCaption, platform::kMbOk); }

@@ -147,7 +147,6 @@ class TPimTab : public QWidget {
   // Saves the store; the player-gone routine when the player left.
   template <class Store>
   void SaveStore(Store& store);
-  void Notice(const std::string& text) const;
 
   TMainShared shared_;
 };

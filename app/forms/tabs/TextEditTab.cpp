@@ -15,6 +15,7 @@
 #include "app/core/AppSession.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileNames.h"
+#include "app/core/MessageBoxes.h"
 #include "app/core/NoteText.h"
 #include "app/core/SafeSave.h"
 #include "app/forms/ComponentNames.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "Lumivox";
 constexpr const char* kRootText = "VudiDor";
 constexpr const char* kNewNoteStem = "New Text File";
 constexpr std::string_view kNoteExtension = ".txt";
@@ -247,7 +247,7 @@ void TTextEditTab::tvTextDblClick() {
   if (!IsNoteNode(node) || !CheckDevice()) return;
   const std::string fileName = NoteFileName(NoteName(node));
   if (!platform::fileExists(fileName)) {
-    Notice(TextWithName("MSG_FILE_NOT_EXIST", fileName));
+    ShowNotice(TextWithName("MSG_FILE_NOT_EXIST", fileName));
     if (node == OpenNote) {
       ForgetVanishedNote(node);
     } else {
@@ -302,7 +302,7 @@ void TTextEditTab::tvTextExit() {
 void TTextEditTab::tbtnNewClick() {
   if (!CheckDevice() || !AskToSaveChanges()) return;
   const std::optional<std::string> name = FreeNewNoteName();
-  if (!name) return Notice("No fileName can use!!!");
+  if (!name) return ShowNotice("No fileName can use!!!");
   WriteFileByPath(NoteFileName(FromAnsi(*name)), "", 0);
   QTreeWidgetItem* const node = AddNoteNode(FromAnsi(*name));
   tvText->setCurrentItem(node);
@@ -314,7 +314,7 @@ void TTextEditTab::tbtnDeleteClick() {
   if (node == nullptr || !CheckDevice()) return;
   const std::string fileName = NoteFileName(NoteName(node));
   if (platform::fileExists(fileName) && !platform::deleteFile(fileName)) {
-    return Notice(shared_.session.Text("MSG_DEL_FAIL"));
+    return ShowNotice(shared_.session.Text("MSG_DEL_FAIL"));
   }
   if (node == OpenNote) {
     // Deleting the open note drops its text without a question.
@@ -336,17 +336,17 @@ void TTextEditTab::tbtnImportClick() {
   const std::string source = chooser.FileName;
   const std::string extension = ExtensionOf(NameOf(source));
   if (UpperCaseAnsi(extension) != ".TXT") {
-    return Notice(shared_.session.Text("MSG_EXT_NAME_ERROR"));
+    return ShowNotice(shared_.session.Text("MSG_EXT_NAME_ERROR"));
   }
   const std::string stem = NameOf(source).substr(0, NameOf(source).size() - extension.size());
   const std::optional<std::string> name = FreeNoteName(stem, "", "");
-  if (!name) return Notice("no file can use,please change file name");
+  if (!name) return ShowNotice("no file can use,please change file name");
   // The block copy passes over a missing source: a note needs its file.
-  if (!platform::fileExists(source)) return Notice("Import error");
+  if (!platform::fileExists(source)) return ShowNotice("Import error");
   try {
     CopyFileBlocks(source, NoteFileName(FromAnsi(*name)));
   } catch (const std::exception&) {
-    return Notice("Import error");
+    return ShowNotice("Import error");
   }
   tvText->setCurrentItem(AddNoteNode(FromAnsi(*name)));
 }
@@ -360,11 +360,11 @@ void TTextEditTab::tbtnExportClick() {
   chooser.FileName = ToAnsi(NoteName(node)) + std::string(kNoteExtension);
   if (!shared_.prompts.Execute(chooser)) return;
   const std::string source = NoteFileName(NoteName(node));
-  if (!platform::fileExists(source)) return Notice("file not found");
+  if (!platform::fileExists(source)) return ShowNotice("file not found");
   try {
     CopyFileBlocks(source, chooser.FileName);
   } catch (const std::exception&) {
-    Notice("Load Stream error");
+    ShowNotice("Load Stream error");
   }
 }
 
@@ -407,7 +407,7 @@ bool TTextEditTab::AskToSaveChanges() {
   const std::string name =
       OpenNote != nullptr ? ToAnsi(NoteName(OpenNote)) : FreeNewNoteName().value_or(std::string());
   const int answer =
-      platform::messageBox(TextWithName("MSG_SAVE_CHANGES_COMFIRM", name), kCaption, platform::kMbYesNoCancel);
+      platform::messageBox(TextWithName("MSG_SAVE_CHANGES_COMFIRM", name), kAppCaption, platform::kMbYesNoCancel);
   if (answer == platform::kIdCancel) return false;
   if (answer == platform::kIdYes) return SaveOpenNote();
   rdText->document()->setModified(false);
@@ -422,7 +422,7 @@ bool TTextEditTab::SaveOpenNote() {
     if (newNote) fileName = NoteFileName(FromAnsi(*newNote));
   }
   if (fileName.empty() || !SafeSave(fileName, NoteFileBytes(rdText->toPlainText()))) {
-    Notice(shared_.session.Text("MSG_SAVING_FAIL"));
+    ShowNotice(shared_.session.Text("MSG_SAVING_FAIL"));
     return false;
   }
   if (newNote) {
@@ -548,7 +548,6 @@ void TTextEditTab::ApplyChosenFont() {
   rdText->document()->setModified(modified);
 }
 
-void TTextEditTab::Notice(const std::string& text) const { platform::messageBox(text, kCaption, platform::kMbOk); }
 
 std::string TTextEditTab::TextWithName(const char* key, const std::string& name) const {
   std::string text;

@@ -153,7 +153,6 @@ class TTextEditTab : public QWidget {
   // text that Save will put into a new note.
   void UpdateEditor();
   void ApplyChosenFont();
-  void Notice(const std::string& text) const;
   std::string TextWithName(const char* key, const std::string& name) const;
 
   TMainShared shared_;

@@ -15,12 +15,14 @@
 #include "app/core/AppSession.h"
 #include "app/core/Collections.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBoxes.h"
 #include "app/core/MsgStringList.h"
 #include "app/core/SongFiles.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/WindowGeometry.h"
 #include "app/forms/dialogs/ListsForm.h"
+#include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/Drives.h"
 #include "platform/Exceptions.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr const char* kCaption = "Lumivox";
 // A name part of the search this long or longer is refused (ANSI bytes).
 constexpr std::size_t kFindNameLimit = 200;
 // The refused files one box names at most.
@@ -164,9 +165,7 @@ QWidget* TTransferTab::BuildPlayerSide() {
   TransferTrackProgressBar = Named<QProgressBar>(side, "TransferTrackProgressBar", "Progress of the current file");
   for (QProgressBar* bar : {TransferTotalProgressBar, TransferTrackProgressBar}) bar->setValue(0);
 
-  auto* const buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(TransferDevDelB);
+  QHBoxLayout* const buttons = ButtonRow({TransferDevDelB});
   auto* const layout = new QVBoxLayout(side);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(TransferDevPageControl, 1);
@@ -237,7 +236,7 @@ void TTransferTab::TransferTabSheetShow() {
   TZqDev* const device = shared_.session.Device();
   TZqDbM* const songs = device == nullptr ? nullptr : device->GetDbM();
   if (songs == nullptr || !songs->IsReady()) {
-    ShowBox("DB_CRASHED", platform::kMbOk);
+    ShowNotice(Text("DB_CRASHED"));
     shared_.form.FormPageControl->setEnabled(false);
     return;
   }
@@ -279,7 +278,7 @@ void TTransferTab::TransferDriveComboBoxClick() {
   if (TransferDriveComboBox->count() == 0) return;
   std::string root = std::string(1, TransferDriveComboBox->Drive()) + ":\\";
   if (!platform::directoryExists(root)) {
-    platform::messageBox("The drive has been removed!!", kCaption, platform::kMbOk);
+    ShowNotice("The drive has been removed!!");
     return;
   }
   TRemPath* const remembered = shared_.session.RemPaths();
@@ -480,7 +479,7 @@ void TTransferTab::TransferFindBClick() {
   if (ClickEndsAtJob(TJob::Find)) return;
   const std::string name = ToAnsi(TransferFindPriFNEdit->text());
   if (name.size() >= kFindNameLimit) {
-    ShowBox("MSG_TOO_MANY_CHARS", platform::kMbOk);
+    ShowNotice(Text("MSG_TOO_MANY_CHARS"));
     return;
   }
   searchMode_ = true;
@@ -537,7 +536,7 @@ void TTransferTab::TransferSendToPlayerBClick() {
   if (ClickEndsAtJob(TJob::Send)) return;
   const std::vector<int> rows = TransferFileListBox->SelectedRows();
   if (rows.empty()) {
-    ShowBox("NO_FILE_SELECTED", platform::kMbOk | platform::kMbIconWarning);
+    ShowNotice(Text("NO_FILE_SELECTED"), platform::kMbOk | platform::kMbIconWarning);
     return;
   }
   int chosen = -1;
@@ -563,7 +562,7 @@ void TTransferTab::TransferSendToPlayerBClick() {
     if (job.Sources.size() == std::numeric_limits<std::uint16_t>::max()) break;
   }
   if (job.Sources.empty()) {
-    ShowBox("SELECTED_NOT_EXIST", platform::kMbOk);
+    ShowNotice(Text("SELECTED_NOT_EXIST"));
     return;
   }
   refusedTargets_.clear();
@@ -642,8 +641,8 @@ void TTransferTab::SendEnded() {
   const int result = shared_.session.Workers().FileOp->ReturnValue();
   shared_.session.Device()->GetDbM()->SaveAll();
   LeaveJob();
-  if (result == TFileOpThread::kDiskFull) ShowBox("MSG_DISK_FULL", platform::kMbOk);
-  if (result == TFileOpThread::kFailed) ShowBox("MSG_COPY_ERROR", platform::kMbOk);
+  if (result == TFileOpThread::kDiskFull) ShowNotice(Text("MSG_DISK_FULL"));
+  if (result == TFileOpThread::kFailed) ShowNotice(Text("MSG_COPY_ERROR"));
   if (refusedTargets_.empty()) return;
   std::string names;
   for (std::size_t i = 0; i < std::min(refusedTargets_.size(), kRefusedShown); ++i) {
@@ -652,7 +651,7 @@ void TTransferTab::SendEnded() {
   refusedTargets_.clear();
   std::string text;
   shared_.session.MsgTable().GetTextStr("MSG_FILE_ERROR", names, text);
-  platform::messageBox(text, kCaption, platform::kMbOk);
+  ShowNotice(text);
 }
 
 // Back To Pc
@@ -671,11 +670,11 @@ void TTransferTab::TransferBackToPcBClick() {
     sources.push_back(FolderOf(path) + ShownFileName(path));
   }
   if (!selected) {
-    ShowBox("NO_FILE_SELECTED", platform::kMbOk | platform::kMbIconWarning);
+    ShowNotice(Text("NO_FILE_SELECTED"), platform::kMbOk | platform::kMbIconWarning);
     return;
   }
   if (sources.empty()) {
-    ShowBox("SELECTED_NOT_EXIST", platform::kMbOk);
+    ShowNotice(Text("SELECTED_NOT_EXIST"));
     return;
   }
   std::vector<std::string> names;
@@ -758,7 +757,7 @@ void TTransferTab::DropFiles(const std::vector<std::string>& paths) {
     if (platform::fileAttributes(path) == platform::kInvalidAttributes) {
       std::string text;
       shared_.session.MsgTable().GetTextStr("MSG_FILE_ERROR", path, text);
-      platform::messageBox(text, kCaption, platform::kMbOk);
+      ShowNotice(text);
     } else if (!platform::fileExists(path)) {
       // A folder: not a file to send.
     } else if (IsSupportedAudio(path)) {
@@ -784,10 +783,6 @@ void TTransferTab::DropFiles(const std::vector<std::string>& paths) {
 
 std::string TTransferTab::Text(const char* key) const { return shared_.session.Text(key); }
 
-void TTransferTab::ShowBox(const char* key, unsigned type) const {
-  platform::messageBox(Text(key), kCaption, type);
-}
-
 // Delete
 
 void TTransferTab::TransferDevDelBClick() {
@@ -806,5 +801,5 @@ void TTransferTab::TransferDevDelBClick() {
   }
   TransferDevDelB->setEnabled(false);
   songs.SaveAll();
-  if (!allFilesDeleted) ShowBox("MSG_DEL_FAIL", platform::kMbOk | platform::kMbIconWarning);
+  if (!allFilesDeleted) ShowNotice(Text("MSG_DEL_FAIL"), platform::kMbOk | platform::kMbIconWarning);
 }

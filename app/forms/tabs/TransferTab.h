@@ -162,7 +162,6 @@ class TTransferTab : public QWidget {
   bool IsSupportedAudio(const std::string& path) const;
 
   std::string Text(const char* key) const;
-  void ShowBox(const char* key, unsigned type) const;
 
   TMainShared shared_;
   bool searchMode_ = false;
