@@ -165,17 +165,27 @@ std::string tailName(std::string_view longName, unsigned number) {
   return result;
 }
 
-unsigned tailNumber(std::string_view shortName) {
-  const std::size_t tilde = shortName.rfind('~');
-  if (tilde == std::string_view::npos) return 0;
+std::optional<TailParts> splitTailName(std::string_view shortName) {
+  const std::size_t dot = std::min(shortName.find('.'), shortName.size());
+  const std::string_view base = shortName.substr(0, dot);
+  const std::size_t tilde = base.rfind('~');
+  if (tilde == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = base.substr(tilde + 1);
+  constexpr std::size_t kMostDigits = 6;
+  if (digits.empty() || digits.size() > kMostDigits || digits.front() == '0') return std::nullopt;
   unsigned number = 0;
-  std::size_t at = tilde + 1;
-  for (; at < shortName.size() && shortName[at] >= '0' && shortName[at] <= '9'; ++at) {
-    if (number > 999999) return 0;
-    number = number * 10 + static_cast<unsigned>(shortName[at] - '0');
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + static_cast<unsigned>(digit - '0');
   }
-  if (at == tilde + 1 || (at < shortName.size() && shortName[at] != '.')) return 0;
-  return number;
+  std::string stem(base.substr(0, tilde + 1));
+  stem += shortName.substr(dot);
+  return TailParts{std::move(stem), number};
+}
+
+unsigned tailNumber(std::string_view shortName) {
+  const auto parts = splitTailName(shortName);
+  return parts ? parts->number : 0;
 }
 
 }  // namespace platform::ansiname

@@ -3,6 +3,7 @@
 // comparing and matching ignoring case, and the 8.3 name rules. Double-byte
 // characters are kept whole: a trail byte is never a separator, never
 // case-folded and never cut off.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,16 @@ bool fitsShortForm(std::string_view name);
 // dots dropped from the base, "+,;=[]" and host-only characters as "_", the
 // base cut so that base, "~" and the number fit in 8.
 std::string tailName(std::string_view longName, unsigned number);
+// A tail name split where the tail names of one long name differ:
+// "LONGNA~12.TXT" gives the stem "LONGNA~.TXT" and the number 12. Two names
+// split alike only when they are equal byte for byte. Nothing for a name
+// without a tail number: no "~" and digits (no leading zero, at most six)
+// ending the part before the first ".".
+struct TailParts {
+  std::string stem;
+  unsigned number = 0;
+};
+std::optional<TailParts> splitTailName(std::string_view shortName);
 // The number of a tail name ("LONGNA~12.TXT" gives 12), 0 when it has none.
 unsigned tailNumber(std::string_view shortName);
 

@@ -1,136 +1,257 @@
 #include "platform/private/FolderNameIndex.h"
 
-#include <ctime>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
+#include <set>
 #include <unordered_map>
 
-#include "platform/private/AnsiName.h"
 #include "platform/CodePage.h"
 #include "platform/TextCompare.h"
+#include "platform/private/HeldShortNames.h"
+#include "platform/private/HostFolder.h"
+#include "platform/private/UniqueFd.h"
 
 namespace platform::foldernameindex {
 
 namespace {
 
-constexpr std::size_t kMaxFolders = 64;
-constexpr long long kNanosecondsPerSecond = 1'000'000'000;
-// Host timestamps advance by the kernel's clock tick (at most 10 ms); a file
-// system that keeps whole seconds (some keep two) needs more.
-constexpr long long kFineStep = 100'000'000;
-constexpr long long kWholeSecondsStep = 3 * kNanosecondsPerSecond;
-
-using NameMap = std::unordered_map<std::string, std::string>;  // upper-case ANSI name -> host name
-
-struct FolderIndex {
-  Stamp stamp;
-  NameMap byLongName;
-  std::optional<NameMap> byShortName;  // once a lookup by short name read the short names
-  unsigned long long age = 0;          // when it was read, for dropping the oldest
+constexpr std::size_t kMostFolders = 64;
+// What can change a folder's names: entries made, removed or renamed (also
+// moved in or out) and attributes set, the kept short names among them. The
+// folder itself removed or moved ends its index.
+constexpr std::uint32_t kWatchedChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kIndexEnds = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF;
+// File systems whose changes made by other machines or servers are not reported.
+constexpr std::array<long, 7> kUnwatchableFileSystems = {
+    0x6969,      // NFS
+    0x517B,      // SMB
+    0xFF534D42,  // CIFS
+    0xFE534D42,  // SMB2
+    0x65735546,  // FUSE
+    0x01021997,  // 9P
+    0x00C36400,  // Ceph
 };
 
-struct Indexes {
-  std::mutex mutex;
-  std::map<std::string, FolderIndex> folders;
-  unsigned long long reads = 0;
-};
-
-Indexes& indexes() {
-  static Indexes instance;
-  return instance;
-}
-
-long long nanoseconds(long long seconds, long nanos) { return seconds * kNanosecondsPerSecond + nanos; }
-
-long long nowNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return nanoseconds(now.tv_sec, now.tv_nsec);
-}
-
-// Keeps the first host name byte-wise of those sharing a long name ignoring case.
-void addLongName(NameMap& map, std::string_view longName, const std::string& hostName) {
-  const auto [it, added] = map.try_emplace(text::upperAscii(longName), hostName);
-  if (!added && hostName < it->second) it->second = hostName;
-}
-
-// Stores a fresh index in place of the folder's, dropping the oldest folder when full.
-void replace(Indexes& all, const std::string& hostDir, FolderIndex index) {
-  if (all.folders.size() >= kMaxFolders && all.folders.find(hostDir) == all.folders.end()) {
-    auto oldest = all.folders.begin();
-    for (auto it = all.folders.begin(); it != all.folders.end(); ++it) {
-      if (it->second.age < oldest->second.age) oldest = it;
-    }
-    all.folders.erase(oldest);
+bool watchable(const std::string& hostDir) {
+  struct statfs info {};
+  if (statfs(hostDir.c_str(), &info) != 0) return false;
+  for (const long type : kUnwatchableFileSystems) {
+    if (static_cast<long>(info.f_type) == type) return false;
   }
-  index.age = ++all.reads;
-  all.folders[hostDir] = std::move(index);
+  return true;
 }
 
-Answer find(const std::string& hostDir, const Stamp& stamp, std::string_view name, bool byShortName) {
-  const std::string key = text::upperAscii(name);
-  Indexes& all = indexes();
-  const std::lock_guard lock(all.mutex);
-  const auto it = all.folders.find(hostDir);
-  if (it == all.folders.end() || !(it->second.stamp == stamp)) return {};
-  const FolderIndex& index = it->second;
-  if (byShortName && !index.byShortName) return {};
-  const NameMap& map = byShortName ? *index.byShortName : index.byLongName;
-  const auto found = map.find(key);
-  if (found == map.end()) return {true, std::nullopt};
-  return {true, found->second};
-}
+std::string upperLongName(const std::string& hostName) { return text::upperAscii(codepage::fromUtf8(hostName)); }
+
+// What this process knows of one watched folder.
+struct FolderIndex {
+  dev_t device = 0;
+  ino_t inode = 0;
+  int watch = -1;
+  std::unordered_map<std::string, std::set<std::string>> byLongName;  // upper-case ANSI name -> host names
+  shortnames::HeldNames held;
+  unsigned long long lastUse = 0;
+
+  void read(const std::string& hostDir, const std::string& hostName) {
+    forget(hostName);
+    byLongName[upperLongName(hostName)].insert(hostName);
+    held.set(hostName, shortnames::heldNameOf(hostDir, hostName));
+  }
+
+  void forget(const std::string& hostName) {
+    if (!held.has(hostName)) return;
+    const auto named = byLongName.find(upperLongName(hostName));
+    named->second.erase(hostName);
+    if (named->second.empty()) byLongName.erase(named);
+    held.remove(hostName);
+  }
+};
+
+class Indexes {
+ public:
+  static Indexes& instance() {
+    static Indexes indexes;
+    return indexes;
+  }
+
+  Answer findLongName(const std::string& hostDir, std::string_view name) {
+    const std::lock_guard lock(mutex_);
+    FolderIndex* const index = indexOf(hostDir);
+    if (index == nullptr) return {};
+    const auto found = index->byLongName.find(text::upperAscii(name));
+    if (found == index->byLongName.end()) return {true, std::nullopt};
+    return {true, *found->second.begin()};
+  }
+
+  Answer findShortName(const std::string& hostDir, std::string_view shortName) {
+    const std::lock_guard lock(mutex_);
+    FolderIndex* const index = indexOf(hostDir);
+    if (index == nullptr) return {};
+    return {true, index->held.holderOf(text::upperAscii(shortName))};
+  }
+
+  std::optional<std::string> giveLowestFreeName(const std::string& hostDir, const std::string& hostName,
+                                                const std::string& longName) {
+    const std::lock_guard lock(mutex_);
+    FolderIndex* index = indexOf(hostDir);
+    // Not watched: read for this one name.
+    FolderIndex once;
+    if (index == nullptr) {
+      readWhole(hostDir, once);
+      index = &once;
+    }
+    if (!index->held.has(hostName)) return std::nullopt;
+    auto given = index->held.lowestFree(longName);
+    if (given && shortnames::keepShortName(hostfolder::join(hostDir, hostName), *given)) {
+      index->held.set(hostName, *given);
+    }
+    return given;
+  }
+
+ private:
+  // The folder's index brought up to date; nothing when it cannot be watched.
+  FolderIndex* indexOf(const std::string& hostDir) {
+    if (owner_ != getpid()) startAfresh();
+    if (!inotify_.valid()) return nullptr;
+    // Long names are ANSI text in the code page they were read in.
+    if (codePage_ != codepage::active()) {
+      dropAll();
+      codePage_ = codepage::active();
+    }
+    readChanges();
+    const auto folder = hostfolder::statOf(hostDir);
+    if (!folder) return nullptr;
+    auto it = folders_.find(hostDir);
+    // Another folder may have come to the path (one above it renamed).
+    if (it != folders_.end() && (it->second.device != folder->st_dev || it->second.inode != folder->st_ino)) {
+      drop(it);
+      it = folders_.end();
+    }
+    if (it == folders_.end()) it = watch(hostDir, *folder);
+    if (it == folders_.end()) return nullptr;
+    it->second.lastUse = ++uses_;
+    return &it->second;
+  }
+
+  // Watched before it is read, so that nothing changed meanwhile goes unreported.
+  std::map<std::string, FolderIndex>::iterator watch(const std::string& hostDir, const struct stat& folder) {
+    if (!watchable(hostDir)) return folders_.end();
+    const int watch = inotify_add_watch(inotify_.get(), hostDir.c_str(), kWatchedChanges);
+    if (watch < 0) return folders_.end();
+    // The same folder by another path shares the watch: one index keeps it.
+    std::erase_if(folders_, [&](const auto& other) { return other.second.watch == watch; });
+    if (folders_.size() >= kMostFolders) dropOldest();
+    FolderIndex& index = folders_[hostDir];
+    index.device = folder.st_dev;
+    index.inode = folder.st_ino;
+    index.watch = watch;
+    readWhole(hostDir, index);
+    return folders_.find(hostDir);
+  }
+
+  static void readWhole(const std::string& hostDir, FolderIndex& index) {
+    for (const std::string& hostName : hostfolder::names(hostDir)) index.read(hostDir, hostName);
+  }
+
+  // Reads every report waiting, then each entry reported once.
+  void readChanges() {
+    std::map<int, std::set<std::string>> changed;  // watch -> host names
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t length = ::read(inotify_.get(), buffer, sizeof buffer);
+      if (length < 0 && errno == EINTR) continue;
+      if (length <= 0) break;
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if ((event->mask & IN_Q_OVERFLOW) != 0) {
+          dropAll();
+          changed.clear();
+        } else if ((event->mask & kIndexEnds) != 0) {
+          dropWatch(event->wd);
+          changed.erase(event->wd);
+        } else if (event->len > 0) {
+          changed[event->wd].insert(event->name);
+        }
+      }
+    }
+    for (auto& [hostDir, index] : folders_) {
+      const auto names = changed.find(index.watch);
+      if (names == changed.end()) continue;
+      for (const std::string& hostName : names->second) {
+        if (hostfolder::statOf(hostfolder::join(hostDir, hostName))) {
+          index.read(hostDir, hostName);
+        } else {
+          index.forget(hostName);
+        }
+      }
+    }
+  }
+
+  // A forked child shares its parent's report queue: reading it would take
+  // reports the parent needs. It leaves the parent's watches alone.
+  void startAfresh() {
+    folders_.clear();
+    inotify_ = UniqueFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    owner_ = getpid();
+  }
+
+  void drop(std::map<std::string, FolderIndex>::iterator it) {
+    inotify_rm_watch(inotify_.get(), it->second.watch);
+    folders_.erase(it);
+  }
+
+  void dropWatch(int watch) {
+    for (auto it = folders_.begin(); it != folders_.end(); ++it) {
+      if (it->second.watch == watch) {
+        drop(it);
+        return;
+      }
+    }
+  }
+
+  void dropOldest() {
+    auto oldest = folders_.begin();
+    for (auto it = folders_.begin(); it != folders_.end(); ++it) {
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    drop(oldest);
+  }
+
+  void dropAll() {
+    while (!folders_.empty()) drop(folders_.begin());
+  }
+
+  std::mutex mutex_;
+  pid_t owner_ = 0;
+  int codePage_ = 0;
+  UniqueFd inotify_;
+  std::map<std::string, FolderIndex> folders_;  // by host folder path
+  unsigned long long uses_ = 0;
+};
 
 }  // namespace
 
-std::optional<Stamp> settledStamp(const std::string& hostDir) {
-  const long long now = nowNanoseconds();
-  struct stat info {};
-  if (stat(hostDir.c_str(), &info) != 0) return std::nullopt;
-  const bool wholeSeconds = info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0;
-  const long long step = wholeSeconds ? kWholeSecondsStep : kFineStep;
-  const long long modified = nanoseconds(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
-  const long long changed = nanoseconds(info.st_ctim.tv_sec, info.st_ctim.tv_nsec);
-  if (modified + step >= now || changed + step >= now) return std::nullopt;
-  return Stamp{info.st_dev,         info.st_ino,          info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
-               info.st_ctim.tv_sec, info.st_ctim.tv_nsec, codepage::active()};
+Answer findLongName(const std::string& hostDir, std::string_view name) {
+  return Indexes::instance().findLongName(hostDir, name);
 }
 
-Answer findLongName(const std::string& hostDir, const Stamp& stamp, std::string_view name) {
-  return find(hostDir, stamp, name, false);
+Answer findShortName(const std::string& hostDir, std::string_view shortName) {
+  return Indexes::instance().findShortName(hostDir, shortName);
 }
 
-Answer findShortName(const std::string& hostDir, const Stamp& stamp, std::string_view name) {
-  return find(hostDir, stamp, name, true);
-}
-
-void rememberNames(const std::string& hostDir, const Stamp& stamp, const std::vector<std::string>& hostNames) {
-  NameMap byLongName;
-  for (const std::string& hostName : hostNames) {
-    addLongName(byLongName, codepage::fromUtf8(hostName, stamp.codePage), hostName);
-  }
-  Indexes& all = indexes();
-  const std::lock_guard lock(all.mutex);
-  const auto it = all.folders.find(hostDir);
-  if (it != all.folders.end() && it->second.stamp == stamp) return;
-  replace(all, hostDir, FolderIndex{stamp, std::move(byLongName), std::nullopt});
-}
-
-void rememberEntries(const std::string& hostDir, const Stamp& stamp,
-                     const std::vector<shortnames::FolderEntry>& entries) {
-  // The long names are in the code page of the listing.
-  if (codepage::active() != stamp.codePage) return;
-  NameMap byLongName;
-  NameMap byShortName;
-  for (const shortnames::FolderEntry& entry : entries) {
-    addLongName(byLongName, entry.longName, entry.hostName);
-    // The first in listing order, as a scan of the listing finds it.
-    if (!entry.shortName.empty()) byShortName.emplace(text::upperAscii(entry.shortName), entry.hostName);
-  }
-  Indexes& all = indexes();
-  const std::lock_guard lock(all.mutex);
-  replace(all, hostDir, FolderIndex{stamp, std::move(byLongName), std::move(byShortName)});
+std::optional<std::string> giveLowestFreeName(const std::string& hostDir, const std::string& hostName,
+                                              const std::string& longName) {
+  return Indexes::instance().giveLowestFreeName(hostDir, hostName, longName);
 }
 
 }  // namespace platform::foldernameindex

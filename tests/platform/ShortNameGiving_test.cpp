@@ -3,13 +3,16 @@
 // siblings and however the numbers' room cuts the base; a listing names the
 // rest in long-name order; a file moved in from another folder is named
 // anew. No two entries ever share a name ignoring case, also against 8.3
-// long names and while threads and another process name rival files at once.
+// long names, while threads and another process name rival files at once,
+// and whatever other processes change in the folder between two names.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -95,6 +98,68 @@ TEST_F(ShortNameGivingTest, NamesCutForLongerNumbersMeetEveryRival) {
   const std::vector<std::string> listed = listedShortNames();
   EXPECT_EQ(upperCased(listed).size(), listed.size());
   for (const auto& c : cases) EXPECT_EQ(shortNameOf(c.name), c.expected) << c.name << " changed";
+}
+
+// Each case names its files one by one, lets something outside this
+// process's naming change the folder, then names a new file: it must get
+// the lowest number free in the folder as it now stands.
+TEST_F(ShortNameGivingTest, ANewNameMeetsWhatOthersChangedSinceTheLastName) {
+  // A shell command run by a process of its own in the folder.
+  const auto inFolder = [this](const std::string& command) {
+    return [this, command] {
+      const std::string line = "cd '" + host("Music") + "' && " + command;
+      ASSERT_EQ(std::system(line.c_str()), 0) << command;
+    };
+  };
+  const struct {
+    const char* what;
+    std::vector<std::string> unnamed;  // "Long track <letter>.mp3" made first, known but not named
+    std::vector<std::string> named;    // then made and named in this order: ~1, ~2, ...
+    std::function<void()> outside;
+    const char* expected;  // for "Long track n.mp3"
+  } cases[] = {
+      {"8.3 names made", {}, {"a"}, inFolder("touch LONGTR~2.MP3 longtr~3.mp3"), "LONGTR~4.MP3"},
+      {"a named sibling removed", {}, {"a", "b"}, inFolder("rm 'Long track a.mp3'"), "LONGTR~1.MP3"},
+      {"a named sibling renamed, keeping its name", {}, {"a"},
+       inFolder("mv 'Long track a.mp3' 'Long track z.mp3'"), "LONGTR~2.MP3"},
+      {"a named sibling moved over another", {}, {"a", "b"},
+       inFolder("mv 'Long track b.mp3' 'Long track a.mp3'"), "LONGTR~1.MP3"},
+      {"a name kept by another namer", {"b"}, {"a"},
+       inFolder("/usr/bin/python3 -c \"import os; "
+                "os.setxattr('Long track b.mp3', 'user.shortname', b'LONGTR~2.MP3')\""),
+       "LONGTR~3.MP3"},
+      {"the folder replaced by another", {}, {"a", "b"},
+       inFolder("cd .. && mv Music Old && mkdir Music && mv 'Old/Long track b.mp3' Music/"), "LONGTR~1.MP3"},
+      {"a forked child naming there", {"b", "c"}, {"a"},
+       [] {
+         const pid_t child = fork();
+         if (child == 0) {
+           const bool named = shortNameOf("Long track b.mp3") == "LONGTR~2.MP3" &&
+                              shortNameOf("Long track c.mp3") == "LONGTR~3.MP3";
+           _exit(named ? 0 : 1);
+         }
+         int status = 0;
+         ASSERT_EQ(waitpid(child, &status, 0), child);
+         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+       },
+       "LONGTR~4.MP3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(host("Music"));
+    std::filesystem::remove_all(host("Old"));
+    for (const std::string& letter : c.unnamed) writeFile("Music/Long track " + letter + ".mp3");
+    for (std::size_t i = 0; i < c.named.size(); ++i) {
+      const std::string file = "Long track " + c.named[i] + ".mp3";
+      writeFile("Music/" + file);
+      ASSERT_EQ(shortNameOf(file), "LONGTR~" + std::to_string(i + 1) + ".MP3");
+    }
+    c.outside();
+    writeFile("Music/Long track n.mp3");
+    EXPECT_EQ(shortNameOf("Long track n.mp3"), c.expected);
+    const std::vector<std::string> listed = listedShortNames();
+    EXPECT_EQ(upperCased(listed).size(), listed.size());
+  }
 }
 
 // Names the rival files in the given order, the names seen one a line.

@@ -1,8 +1,7 @@
 // Finding entries by their 8.3 short names and ignoring case stays right while
 // the folder changes under the lookups: siblings added, renamed and deleted,
-// names given by another process, many threads at once. Each case looks up
-// once right after the change and once after the folder's times have grown
-// old enough for a remembered folder index to be used.
+// names given by another process, more changes at once than the host
+// reports, many threads at once. Each case looks up right after the change.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,10 +41,6 @@ class ShortNameLookupTest : public platformtest::DriveFixture {
     const auto path = platform::resolvePath(win(name));
     return path && path->exists ? path->path : "";
   }
-  // Lets the folder's times grow older than the timestamp step, so that a
-  // remembered index of the folder may answer.
-  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
-
   void expectEveryTrackFound() const {
     for (int i = 0; i < kTracks; ++i) EXPECT_EQ(resolved(shortNames[i]), hostOf(track(i))) << shortNames[i];
   }
@@ -55,14 +50,11 @@ class ShortNameLookupTest : public platformtest::DriveFixture {
 
 TEST_F(ShortNameLookupTest, EveryTrackIsFoundByItsShortNameAndIgnoringCase) {
   ASSERT_EQ(shortNames[0], "LONGTR~1.MP3");
-  for (int pass = 0; pass < 2; ++pass) {
-    expectEveryTrackFound();
-    EXPECT_EQ(resolved("long TRACK 3.MP3"), hostOf(track(3)));
-    EXPECT_EQ(resolved("longtr~2.mp3"), hostOf(track(1)));
-    EXPECT_EQ(resolved("LONGTR~9.MP3"), "");
-    EXPECT_EQ(resolved("No such track.mp3"), "");
-    settle();
-  }
+  expectEveryTrackFound();
+  EXPECT_EQ(resolved("long TRACK 3.MP3"), hostOf(track(3)));
+  EXPECT_EQ(resolved("longtr~2.mp3"), hostOf(track(1)));
+  EXPECT_EQ(resolved("LONGTR~9.MP3"), "");
+  EXPECT_EQ(resolved("No such track.mp3"), "");
 }
 
 TEST_F(ShortNameLookupTest, LookupsFollowEveryChangeOfTheFolder) {
@@ -85,16 +77,27 @@ TEST_F(ShortNameLookupTest, LookupsFollowEveryChangeOfTheFolder) {
       {"a deleted track", [](const fs::path& music) { fs::remove(music / track(3)); }, "LONGTR~4.MP3", ""},
   };
   for (const Case& c : cases) {
-    settle();
-    // The folder as it was, remembered by these lookups.
+    // The folder as it was, indexed by these lookups.
     for (const std::string& name : shortNames) (void)resolved(name);
     (void)resolved(c.name);
     c.apply(host("Music"));
-    for (int pass = 0; pass < 2; ++pass) {
-      EXPECT_EQ(resolved(c.name), c.expected.empty() ? "" : hostOf(c.expected)) << c.change << ", pass " << pass;
-      settle();
-    }
+    EXPECT_EQ(resolved(c.name), c.expected.empty() ? "" : hostOf(c.expected)) << c.change;
   }
+}
+
+// The host reports a bounded number of changes; past it the folder is read again.
+TEST_F(ShortNameLookupTest, MoreChangesThanTheHostReportsAreNotMissed) {
+  int reported = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> reported;
+  expectEveryTrackFound();
+  for (int i = 0; i <= reported; ++i) std::ofstream(hostOf("Flood " + std::to_string(i) + ".txt"));
+  // Reported no more: these come after the host stopped counting.
+  std::ofstream(hostOf("Long track late.mp3"));
+  fs::remove(hostOf(track(3)));
+  EXPECT_EQ(resolved("LONG TRACK LATE.MP3"), hostOf("Long track late.mp3"));
+  EXPECT_EQ(resolved("FLOOD 0.TXT"), hostOf("Flood 0.txt"));
+  EXPECT_EQ(resolved(track(3)), "");
+  EXPECT_EQ(platform::shortName(win("Long track late.mp3")), "LONGTR~4.MP3");
 }
 
 // Runs the work in a child process: true when it succeeded there.
@@ -109,22 +112,17 @@ bool inChild(const std::function<bool()>& work) {
 TEST_F(ShortNameLookupTest, NamesGivenByAnotherProcessAreFound) {
   // A track named by the other process while this one knows the folder by long names only.
   writeFile("Music/Long track late.mp3");
-  settle();
   EXPECT_EQ(resolved("LONG TRACK LATE.MP3"), hostOf("Long track late.mp3"));
   ASSERT_TRUE(inChild([] { return platform::shortName(win("Long track late.mp3")) == "LONGTR~7.MP3"; }));
   EXPECT_EQ(resolved("LONGTR~7.MP3"), hostOf("Long track late.mp3"));
 
   // A track added and named by the other process after this one knew every short name.
-  settle();
   expectEveryTrackFound();
   ASSERT_TRUE(inChild([this] {
     std::ofstream(hostOf("Long track added.mp3"));
     return platform::shortName(win("Long track added.mp3")) == "LONGTR~8.MP3";
   }));
-  for (int pass = 0; pass < 2; ++pass) {
-    EXPECT_EQ(resolved("LONGTR~8.MP3"), hostOf("Long track added.mp3")) << "pass " << pass;
-    settle();
-  }
+  EXPECT_EQ(resolved("LONGTR~8.MP3"), hostOf("Long track added.mp3"));
 }
 
 TEST_F(ShortNameLookupTest, ManyThreadsFindEveryTrackWhileSiblingsComeAndGo) {
@@ -143,13 +141,13 @@ TEST_F(ShortNameLookupTest, ManyThreadsFindEveryTrackWhileSiblingsComeAndGo) {
       }
     });
   }
-  // Quiet spells longer than the timestamp step let the readers use and drop the folder's index.
+  // Quiet spells let the readers meet each state of the folder.
   for (int change = 0; change < kChanges; ++change) {
     const std::string extra = hostOf("Extra long sibling " + std::to_string(change) + ".txt");
     std::ofstream(extra) << "x";
-    settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     fs::remove(extra);
-    settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   done = true;
   for (std::thread& reader : readers) reader.join();
