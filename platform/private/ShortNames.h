@@ -26,8 +26,8 @@ struct FolderEntry {
 // names still missing assigned in that order.
 std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount);
 // The short name of one entry (its own name when it fits 8.3). Naming it
-// reads only what changed in its folder since this process last named there
-// (HeldShortNames.h).
+// reads only what changed in its folder since this process last read it
+// (FolderNameIndex.h).
 std::string shortNameOf(const std::string& hostDir, const std::string& hostName, bool fatMount);
 // An entry just moved in from another folder gives up the short name it kept
 // there: the number was free only in the old folder, so it is named anew here
