@@ -58,10 +58,13 @@ MessageBoxHandler currentHandler() {
 
 }  // namespace
 
-int defaultButton(unsigned type) {
+const std::vector<int>& boxButtons(unsigned type) {
   const unsigned set = type & kButtonsMask;
-  if (set >= kButtonSets.size()) return kIdOk;
-  const std::vector<int>& buttons = kButtonSets[set];
+  return kButtonSets[set < kButtonSets.size() ? set : 0];
+}
+
+int defaultButton(unsigned type) {
+  const std::vector<int>& buttons = boxButtons(type);
   const unsigned index = (type & kDefButtonMask) >> kDefButtonShift;
   return index < buttons.size() ? buttons[index] : buttons.front();
 }

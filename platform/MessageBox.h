@@ -7,6 +7,7 @@
 // Windows numbers (MB_*, ID*), so callers read as they would on Windows.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +45,10 @@ int messageBox(const std::string& text, const std::string& caption, unsigned typ
 // Installs a handler for the whole process and returns the one it replaces;
 // an empty handler brings back the console default.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+
+// The buttons a box of this type shows, left to right, by their ids; an
+// unknown button set shows OK alone.
+const std::vector<int>& boxButtons(unsigned type);
 
 // The button that answers a box of this type when the user just confirms it
 // (the first button, or the one kMbDefButton2/3 names).

@@ -42,18 +42,6 @@ int IdOf(QMessageBox::StandardButton button) {
   return platform::kIdCancel;
 }
 
-// The answers a box of the type offers, in order.
-std::vector<int> AnswersOf(unsigned type) {
-  switch (type & 0xF) {
-    case platform::kMbOkCancel: return {platform::kIdOk, platform::kIdCancel};
-    case platform::kMbAbortRetryIgnore: return {platform::kIdAbort, platform::kIdRetry, platform::kIdIgnore};
-    case platform::kMbYesNoCancel: return {platform::kIdYes, platform::kIdNo, platform::kIdCancel};
-    case platform::kMbYesNo: return {platform::kIdYes, platform::kIdNo};
-    case platform::kMbRetryCancel: return {platform::kIdRetry, platform::kIdCancel};
-    default: return {platform::kIdOk};
-  }
-}
-
 QMessageBox::Icon IconOf(unsigned type) {
   switch (type & 0xF0) {
     case platform::kMbIconError: return QMessageBox::Critical;
@@ -67,7 +55,7 @@ QMessageBox::Icon IconOf(unsigned type) {
 int ShowBox(const std::string& text, const std::string& caption, unsigned type) {
   QMessageBox box(IconOf(type), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
                   QApplication::activeWindow());
-  const std::vector<int> answers = AnswersOf(type);
+  const std::vector<int>& answers = platform::boxButtons(type);
   for (const int answer : answers) box.addButton(ButtonOf(answer));
   box.setDefaultButton(ButtonOf(platform::defaultButton(type)));
   if (answers.size() == 1) {

@@ -82,4 +82,15 @@ TEST(MessageBox, TheConsoleAnswersWithTheDefaultButton) {
   }
 }
 
+TEST(MessageBox, ButtonsOfEachType) {
+  using platform::boxButtons;
+  EXPECT_EQ(boxButtons(platform::kMbOk | platform::kMbIconError), std::vector<int>{platform::kIdOk});
+  EXPECT_EQ(boxButtons(platform::kMbAbortRetryIgnore),
+            (std::vector<int>{platform::kIdAbort, platform::kIdRetry, platform::kIdIgnore}));
+  EXPECT_EQ(boxButtons(platform::kMbYesNoCancel | platform::kMbDefButton2),
+            (std::vector<int>{platform::kIdYes, platform::kIdNo, platform::kIdCancel}));
+  EXPECT_EQ(boxButtons(platform::kMbRetryCancel), (std::vector<int>{platform::kIdRetry, platform::kIdCancel}));
+  EXPECT_EQ(boxButtons(0xF), std::vector<int>{platform::kIdOk}) << "an unknown set";
+}
+
 }  // namespace
