@@ -1,10 +1,8 @@
 #include "platform/IniFile.h"
 
-#include <charconv>
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
+#include "platform/IntegerText.h"
 #include "platform/private/AsciiText.h"
 #include "platform/private/HostFiles.h"
 
@@ -30,31 +28,6 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 bool isComment(std::string_view line) { return line.empty() || line[0] == ';' || line[0] == '#'; }
-
-// The class library's StrToIntDef: decimal, or hex after "$" or "0x".
-std::optional<int> parseInteger(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
-  int base = 10;
-  if (!text.empty() && text[0] == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  } else if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text.remove_prefix(2);
-  }
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (negative) value = -value;
-  // Hex spells all 32 bits, so $FFFFFFFF is -1 as in the class library.
-  if (base == 16 && value >= 0 && value <= 0xFFFFFFFFLL) return static_cast<int>(static_cast<unsigned>(value));
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<int>(value);
-}
 
 }  // namespace
 

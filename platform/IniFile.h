@@ -17,6 +17,7 @@ class IniFile {
 
   std::string readString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
+  // The value as parseInteger reads it; the default when it is missing or no such number.
   int readInteger(const std::string& section, const std::string& key, int defaultValue) const;
   void writeString(const std::string& section, const std::string& key, const std::string& value);
   void eraseSection(const std::string& section);

@@ -1,9 +1,11 @@
 #include "app/core/MLManager.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/IntegerText.h"
 #include "platform/TextCompare.h"
 #include "player/files/ZqUtil.h"
 
@@ -53,40 +55,11 @@ std::string ReadWholeFile(const std::string& fileName) {
   return std::move(*content);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A 32-bit integer as the class library reads one: leading blanks, a sign,
-// decimal digits or "$"/"0x" and hexadecimal ones (a hexadecimal value is a
-// bit pattern up to 0xFFFFFFFF); anything else raises.
+// A font value: a number as the class library reads one, or the file is refused.
 std::int32_t ParseInteger(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) throw TLanguageFileError{};
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i == text.size()) throw TLanguageFileError{};
-  const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-  std::uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = base == 16 ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
-    if (digit < 0) throw TLanguageFileError{};
-    value = value * base + digit;
-    if (value > limit) throw TLanguageFileError{};
-  }
-  const auto bits = static_cast<std::uint32_t>(negative ? 0 - value : value);
-  return static_cast<std::int32_t>(bits);
+  const std::optional<std::int32_t> value = platform::parseInteger(text);
+  if (!value) throw TLanguageFileError{};
+  return *value;
 }
 
 // "Name=Value": the name before the first "=", the value after it.
