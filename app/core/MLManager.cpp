@@ -17,11 +17,6 @@ constexpr const char* kGlobalSection = "[GLOBAL_STR]";
 // The file could not be read or one of its font values is not a number.
 struct TLanguageFileError {};
 
-std::string WithoutExtension(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};

@@ -39,8 +39,12 @@ bool StartsWithFolder(const std::string& upperPath, const std::string& folder) {
 
 }  // namespace
 
+TZqGDb* SongDbOf(const TZqDev& device) {
+  return device.GetDbM() != nullptr ? device.GetDbM()->GetSongDb() : nullptr;
+}
+
 std::string SongFilePath(const TZqDev& device, int record) {
-  const TZqGDb* const songDb = device.GetDbM() != nullptr ? device.GetDbM()->GetSongDb() : nullptr;
+  const TZqGDb* const songDb = SongDbOf(device);
   if (songDb == nullptr || record < 0 || record >= songDb->GetRecordCount()) return {};
   return device.GetFolderPath(kFolderPlayerData) + songDb->GetRelativePath(record);
 }
@@ -52,7 +56,7 @@ std::string ShownFileName(const std::string& path) {
 }
 
 std::vector<std::string> SongRowTexts(const TZqDev& device, int record) {
-  TZqGDb* const songDb = device.GetDbM() != nullptr ? device.GetDbM()->GetSongDb() : nullptr;
+  TZqGDb* const songDb = SongDbOf(device);
   TGdbRecStrings strings;
   if (songDb == nullptr || record < 0 || !songDb->GetRecordStrings(record, strings)) return {};
   std::vector<std::string> texts = {strings.Field(kGdbTitle), strings.Field(kGdbArtist),

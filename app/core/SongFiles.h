@@ -12,6 +12,10 @@
 
 class TZqDbM;
 class TZqDev;
+class TZqGDb;
+
+// The device's song database; none while the device has no database manager.
+TZqGDb* SongDbOf(const TZqDev& device);
 
 // The music root (folder index 1) + the record's folder without its leading
 // backslash + its 8.3 name; empty when the record does not exist.

@@ -36,10 +36,6 @@ std::string FinalValue(const TTagField& field, const std::string& edited, TTagCo
   return command == TTagCommand::kCollection && text ? SongFieldText(field.kind, edited) : edited;
 }
 
-TZqGDb* SongDb(const TZqDev& device) {
-  return device.GetDbM() != nullptr ? device.GetDbM()->GetSongDb() : nullptr;
-}
-
 bool HasEdits(const TTagEdits& edits) {
   for (const TTagField& field : kFields) {
     if (edits.*field.edit) return true;
@@ -51,7 +47,7 @@ bool HasEdits(const TTagEdits& edits) {
 
 TId3Info SongTagInfo(const TZqDev& device, int record) {
   TId3Info info;
-  const TZqGDb* const songs = SongDb(device);
+  const TZqGDb* const songs = SongDbOf(device);
   if (songs == nullptr) return info;
   for (const TTagField& field : kFields) songs->GetField(field.kind, record, info.*field.value);
   return info;
@@ -61,7 +57,7 @@ void WriteSongTags(const TZqDev& device, int record, const TId3Info& shown, cons
                    TTagCommand command, TTagReaders& readers) {
   const std::string path = SongFilePath(device, record);
   if (path.empty()) return;
-  TZqGDb& songs = *SongDb(device);
+  TZqGDb& songs = *SongDbOf(device);
   TTagEdits edits;
   for (const TTagField& field : kFields) {
     const bool changed = edited.*field.value != shown.*field.value;

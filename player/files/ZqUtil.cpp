@@ -116,6 +116,10 @@ std::string ExtensionOf(std::string_view path) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+std::string WithoutExtension(std::string_view path) {
+  return std::string(path.substr(0, path.size() - ExtensionOf(path).size()));
+}
+
 std::string WithTrailingBackslash(std::string path) {
   if (!path.empty() && FolderEnd(path, "\\") != path.size()) path.push_back('\\');
   return path;

@@ -46,6 +46,8 @@ std::string NameOf(std::string_view path);
 // The extension of the path's last component, from its last ".", the dot
 // included; empty when that component has none.
 std::string ExtensionOf(std::string_view path);
+// The path without that extension.
+std::string WithoutExtension(std::string_view path);
 // The path with a "\" appended when it does not end in one (empty stays empty).
 std::string WithTrailingBackslash(std::string path);
 

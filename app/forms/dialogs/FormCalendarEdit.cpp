@@ -11,6 +11,7 @@
 #include "app/core/AnsiText.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/MessageBoxes.h"
+#include "app/core/QtDates.h"
 #include "app/forms/dialogs/PimSourceFile.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
@@ -36,12 +37,6 @@ QDateTime DateTime(const QDate& date, const QTime& time) { return QDateTime(date
 
 QDateTime DateTime(const platform::SystemTime& time) {
   return DateTime(QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second));
-}
-
-platform::SystemTime SystemTime(const QDateTime& dateTime) {
-  const QDate date = dateTime.date();
-  const QTime time = dateTime.time();
-  return {date.year(), date.month(), date.dayOfWeek() % 7, date.day(), time.hour(), time.minute(), time.second(), 0};
 }
 
 // The memo's lines end in LF; the file's description in CR LF.
@@ -84,7 +79,7 @@ void TFormCalendarEdit::TEnd::Set(const QDateTime& time) {
   kept.reset();
 }
 
-platform::SystemTime TFormCalendarEdit::TEnd::Saved() const { return kept.value_or(SystemTime(shown)); }
+platform::SystemTime TFormCalendarEdit::TEnd::Saved() const { return kept.value_or(SystemTimeOf(shown.date(), shown.time())); }
 
 TFormCalendarEdit::TFormCalendarEdit(QWidget* parent) : QDialog(parent), Table("FormCalendarEdit") {
   setObjectName("FormCalendarEdit");

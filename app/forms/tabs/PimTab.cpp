@@ -12,6 +12,7 @@
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileNames.h"
 #include "app/core/MessageBoxes.h"
+#include "app/core/QtDates.h"
 #include "app/forms/ComponentNames.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
@@ -197,13 +198,7 @@ void TPimTab::MonthCalendar1Click() {
   const TZqDev* const device = shared_.session.Device();
   TvCalendarDBM* const events = device != nullptr ? device->GetVCalendarDBM() : nullptr;
   if (events == nullptr) return;
-  const QDate date = MonthCalendar1->selectedDate();
-  platform::SystemTime day;
-  day.year = date.year();
-  day.month = date.month();
-  day.day = date.day();
-  day.dayOfWeek = date.dayOfWeek() % 7;
-  const int count = events->EventsOnDay(day);
+  const int count = events->EventsOnDay(SystemTimeOf(MonthCalendar1->selectedDate()));
   for (int i = 0; i < count; ++i) lbxSummary->addItem(FromAnsi(events->GetSummary(events->DayEventIndex(i))));
   if (count > 0) lbxSummary->setCurrentRow(0);
 }

@@ -39,18 +39,6 @@ constexpr std::size_t kFindNameLimit = 200;
 // The refused files one box names at most.
 constexpr std::size_t kRefusedShown = 10;
 
-struct TAudioFormat {
-  std::uint8_t flag;
-  const char* extension;
-};
-// The kinds a drop takes, by the player's format flags.
-constexpr std::array<TAudioFormat, 5> kDropFormats = {{
-    {kFormatMp2, ".MP2"},
-    {kFormatMp3, ".MP3"},
-    {kFormatWma, ".WMA"},
-    {kFormatOgg, ".OGG"},
-    {kFormatWav, ".WAV"},
-}};
 // The kinds a double click opens.
 constexpr std::array<const char*, 6> kPlayable = {".MP2", ".MP3", ".WMA", ".OGG", ".WAV", ".VOC"};
 
@@ -418,16 +406,22 @@ bool TTransferTab::ClickEndsAtJob(TJob job) {
   return shared_.form.RunningJob() != TJob::None;
 }
 
-void TTransferTab::StartCopyWorker() {
+void TTransferTab::StartFileOpWorker(std::vector<std::string>* targets, std::uint16_t count, bool subFolders,
+                                     const std::string& refusal) {
   TJobState& job = shared_.session.Job();
   try {
-    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, &job.Targets,
-                                                               static_cast<std::uint16_t>(job.Sources.size()), false));
+    shared_.session.Workers().FileOp.Put(
+        TFileOpThread::Create(shared_.form.Window(), job.Sources, targets, count, subFolders));
   } catch (const std::exception&) {
     job.Clear();
-    throw platform::Exception(Text("MSG_COPY_FAIL"));
+    throw platform::Exception(refusal);
   }
   shared_.session.Workers().FileOp->Resume();
+}
+
+void TTransferTab::StartCopyWorker() {
+  TJobState& job = shared_.session.Job();
+  StartFileOpWorker(&job.Targets, static_cast<std::uint16_t>(job.Sources.size()), false, Text("MSG_COPY_FAIL"));
 }
 
 void TTransferTab::EndWorker() {
@@ -494,14 +488,7 @@ void TTransferTab::TransferFindBClick() {
   // The table keeps its size while the worker fills it.
   const auto limit = static_cast<std::uint16_t>(
       std::min<std::size_t>(shared_.session.FindRecs().size(), std::numeric_limits<std::uint16_t>::max()));
-  try {
-    shared_.session.Workers().FileOp.Put(TFileOpThread::Create(shared_.form.Window(), job.Sources, nullptr, limit,
-                                                               TransferFindCheckBox->isChecked()));
-  } catch (const std::exception&) {
-    job.Clear();
-    throw platform::Exception("Find failed!!");
-  }
-  shared_.session.Workers().FileOp->Resume();
+  StartFileOpWorker(nullptr, limit, TransferFindCheckBox->isChecked(), "Find failed!!");
 
   shared_.form.StaAni->show();
   shared_.form.StaAni->SetActive(true);
@@ -706,11 +693,7 @@ void TTransferTab::BackToPcEnded() {
 // Drops
 
 bool TTransferTab::IsSupportedAudio(const std::string& path) const {
-  const std::uint8_t formats = shared_.session.Device()->GetValues().formatFlags;
-  const std::string extension = UpperExtension(path);
-  return std::any_of(kDropFormats.begin(), kDropFormats.end(), [&](const TAudioFormat& format) {
-    return (formats & format.flag) != 0 && extension == format.extension;
-  });
+  return IsPlayerFormat(UpperExtension(path), shared_.session.Device()->GetValues().formatFlags);
 }
 
 bool TTransferTab::TakeDropped(const std::string& path, int collection) {
@@ -733,7 +716,7 @@ void TTransferTab::TakePlayList(const std::string& path) {
   }
   const std::string name = NameOf(path);
   TMyColTab& collections = *shared_.form.MyColTabSheet;
-  const int group = collections.AddCollection(name.substr(0, name.size() - ExtensionOf(name).size()));
+  const int group = collections.AddCollection(WithoutExtension(name));
   if (group < 0) return;
   collections.LstView->setCurrentItem(collections.LstView->topLevelItem(collections.LstView->topLevelItemCount() - 1));
   for (int i = 0; i < playList_.GetCount(); ++i) {

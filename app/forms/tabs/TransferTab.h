@@ -135,6 +135,11 @@ class TTransferTab : public QWidget {
   // gone (the player-gone routine ran), it cancelled its own running job
   // (once) or another job runs.
   bool ClickEndsAtJob(TJob job);
+  // The file-operation worker on the job's sources, started: a copy to the
+  // targets, or with none a search for at most count files. When it cannot
+  // be made the job is cleared and the refusal raised.
+  void StartFileOpWorker(std::vector<std::string>* targets, std::uint16_t count, bool subFolders,
+                         const std::string& refusal);
   // The copy worker on the job's sources and targets, started.
   void StartCopyWorker();
   // Tells the running worker to stop, once per job.

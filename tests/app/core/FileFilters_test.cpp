@@ -24,4 +24,18 @@ TEST(FileFilters, FollowThePlayersFormats) {
   }
 }
 
+TEST(FileFilters, DropsTakeThePlayersFormatsWavIncluded) {
+  struct Row {
+    const char* extension;
+    std::uint8_t flags;
+    bool taken;
+  };
+  for (const Row& row : {Row{".MP3", 0x06, true}, Row{".WMA", 0x06, true}, Row{".MP2", 0x06, false},
+                         Row{".MP2", 0x01, true}, Row{".OGG", 0x08, true}, Row{".WAV", 0x10, true},
+                         Row{".WAV", 0x0F, false}, Row{".mp3", 0x06, false}, Row{".VOC", 0xFF, false},
+                         Row{"", 0xFF, false}, Row{"MP3", 0x06, false}}) {
+    EXPECT_EQ(IsPlayerFormat(row.extension, row.flags), row.taken) << row.extension << " " << int(row.flags);
+  }
+}
+
 }  // namespace

@@ -125,6 +125,7 @@ TEST(ZqUtilText, PathPartsAndTrailingBackslash) {
     EXPECT_EQ(FolderOf(row.path), row.folder);
     EXPECT_EQ(NameOf(row.path), row.name);
     EXPECT_EQ(ExtensionOf(row.path), row.extension);
+    EXPECT_EQ(WithoutExtension(row.path) + row.extension, row.path) << "the extension alone goes";
     EXPECT_EQ(WithTrailingBackslash(row.path), row.withBackslash);
   }
   machine.setCodePage(932);
