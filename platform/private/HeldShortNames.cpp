@@ -1,5 +1,7 @@
 #include "platform/private/HeldShortNames.h"
 
+#include <iterator>
+
 #include "platform/private/AnsiName.h"
 #include "platform/CodePage.h"
 #include "platform/TextCompare.h"
@@ -32,6 +34,38 @@ std::string heldNameOf(const std::string& hostDir, const std::string& hostName) 
   const std::string longName = codepage::fromUtf8(hostName);
   if (ansiname::fitsShortForm(longName)) return text::upperAscii(longName);
   return keptShortName(hostfolder::join(hostDir, hostName), longName);
+}
+
+void NumberRuns::insert(unsigned number) {
+  auto after = runs_.upper_bound(number);
+  const auto before = after == runs_.begin() ? runs_.end() : std::prev(after);
+  if (before != runs_.end() && before->second >= number) return;
+  const bool joinsBefore = before != runs_.end() && before->second + 1 == number;
+  const bool joinsAfter = after != runs_.end() && after->first == number + 1;
+  if (joinsBefore) {
+    before->second = joinsAfter ? after->second : number;
+  } else {
+    runs_.emplace(number, joinsAfter ? after->second : number);
+  }
+  if (joinsAfter) runs_.erase(after);
+}
+
+void NumberRuns::erase(unsigned number) {
+  auto run = runs_.upper_bound(number);
+  if (run == runs_.begin()) return;
+  --run;
+  const auto [first, last] = *run;
+  if (last < number) return;
+  runs_.erase(run);
+  if (first < number) runs_.emplace(first, number - 1);
+  if (number < last) runs_.emplace(number + 1, last);
+}
+
+unsigned NumberRuns::firstFreeFrom(unsigned number) const {
+  auto run = runs_.upper_bound(number);
+  if (run == runs_.begin()) return number;
+  --run;
+  return run->second >= number ? run->second + 1 : number;
 }
 
 void HeldNames::set(const std::string& hostName, std::string held) {
@@ -75,18 +109,11 @@ std::optional<std::string> HeldNames::lowestFree(const std::string& longName) co
   for (unsigned first = 1, last = 9; first <= kLastTailNumber; first = last + 1, last = last * 10 + 9) {
     const auto parts = ansiname::splitTailName(ansiname::tailName(longName, first));
     if (!parts) return std::nullopt;
-    const unsigned number = lowestFreeFrom(parts->stem, first);
+    const auto held = numbers_.find(parts->stem);
+    const unsigned number = held == numbers_.end() ? first : held->second.firstFreeFrom(first);
     if (number <= last) return ansiname::tailName(longName, number);
   }
   return std::nullopt;
-}
-
-unsigned HeldNames::lowestFreeFrom(const std::string& stem, unsigned first) const {
-  unsigned number = first;
-  const auto held = numbers_.find(stem);
-  if (held == numbers_.end()) return number;
-  for (auto it = held->second.lower_bound(first); it != held->second.end() && *it == number; ++it) ++number;
-  return number;
 }
 
 void giveMissingNames(const std::string& hostDir, std::vector<FolderEntry>& entries) {

@@ -3,6 +3,7 @@
 // entry is kept in its extended attribute "user.shortname"; an 8.3 long
 // name is its own. A new name is the lowest tail number free against all of
 // them, ignoring case.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,19 @@ bool forgetKeptShortName(const std::string& hostPath);
 // is 8.3, else its kept short name (empty when it has none).
 std::string heldNameOf(const std::string& hostDir, const std::string& hostName);
 
+// Numbers held, as runs of consecutive numbers, so that the first free one
+// from a number on is found at once however many are held before it.
+class NumberRuns {
+ public:
+  void insert(unsigned number);
+  void erase(unsigned number);
+  bool empty() const { return runs_.empty(); }
+  unsigned firstFreeFrom(unsigned number) const;
+
+ private:
+  std::map<unsigned, unsigned> runs_;  // first -> last of each run, runs apart
+};
+
 // The names held by the entries of one folder, found by entry and by name,
 // and per tail-name stem the numbers held under it, so that the lowest free
 // number is found without weighing every sibling.
@@ -39,11 +53,9 @@ class HeldNames {
   std::optional<std::string> lowestFree(const std::string& longName) const;
 
  private:
-  unsigned lowestFreeFrom(const std::string& stem, unsigned first) const;
-
   std::unordered_map<std::string, std::string> heldBy_;              // host name -> name held
   std::unordered_map<std::string, std::set<std::string>> holders_;  // name held -> host names
-  std::unordered_map<std::string, std::set<unsigned>> numbers_;     // tail-name stem -> numbers held
+  std::unordered_map<std::string, NumberRuns> numbers_;             // tail-name stem -> numbers held
 };
 
 // Gives every entry of a fresh listing of the folder that has no short name

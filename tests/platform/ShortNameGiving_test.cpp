@@ -120,6 +120,8 @@ TEST_F(ShortNameGivingTest, ANewNameMeetsWhatOthersChangedSinceTheLastName) {
   } cases[] = {
       {"8.3 names made", {}, {"a"}, inFolder("touch LONGTR~2.MP3 longtr~3.mp3"), "LONGTR~4.MP3"},
       {"a named sibling removed", {}, {"a", "b"}, inFolder("rm 'Long track a.mp3'"), "LONGTR~1.MP3"},
+      {"a named sibling removed from the middle", {}, {"a", "b", "c", "d"}, inFolder("rm 'Long track c.mp3'"),
+       "LONGTR~3.MP3"},
       {"a named sibling renamed, keeping its name", {}, {"a"},
        inFolder("mv 'Long track a.mp3' 'Long track z.mp3'"), "LONGTR~2.MP3"},
       {"a named sibling moved over another", {}, {"a", "b"},
