@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/Drives.h"
@@ -147,7 +146,7 @@ void TFileOpThread::PostProgress(std::uint64_t done, std::uint64_t size, int& po
 }
 
 void TFileOpThread::WaitForAcknowledgement() const {
-  while (AcknowledgedCount.load() != CopiedCount.load() && !Terminated()) std::this_thread::yield();
+  AcknowledgedCount.WaitFor(CopiedCount.load(), [this] { return Terminated(); });
 }
 
 int TFileOpThread::SearchTree() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "player/workers/AcknowledgedCount.h"
 #include "player/workers/WorkerMessages.h"
 #include "platform/Thread.h"
 
@@ -48,7 +49,7 @@ class TFileOpThread : public platform::Thread {
   // Files completed so far; written by the worker.
   std::atomic<std::uint16_t> CopiedCount{0};
   // Written by the owner when it has handled a completed file.
-  std::atomic<std::uint16_t> AcknowledgedCount{0};
+  TAcknowledgedCount AcknowledgedCount;
 
  protected:
   void Execute() override;
