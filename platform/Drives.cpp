@@ -176,11 +176,14 @@ std::optional<Drive> presentDriveOf(const std::string& winPath) {
   return drive.empty() ? std::nullopt : presentDrive(drive[0]);
 }
 
-// The host name of an existing entry: exact, then ignoring case, then by short name.
+// The host name of an existing entry: exact, then ignoring case, then by
+// short name. Nothing when the folder is not a folder.
 std::optional<std::string> findEntry(const std::string& hostDir, const std::string& name, bool fatMount) {
   const std::string hostName = codepage::toUtf8(name);
   struct stat info {};
+  // Found, the folder is one: asked first, it spares a look at the folder on the common way.
   if (lstat(hostfolder::join(hostDir, hostName).c_str(), &info) == 0) return hostName;
+  if (!hostfolder::isDirectory(hostDir)) return std::nullopt;
   if (auto candidate = shortnames::findByLongName(hostDir, name, fatMount)) return candidate;
   return shortnames::findByShortName(hostDir, name, fatMount);
 }
@@ -286,9 +289,7 @@ std::optional<HostPath> resolvePath(const std::string& winPath) {
     }
     const std::string folder = joinComponents(drive->hostRoot, result.components, result.components.size());
     std::optional<std::string> entry;
-    if (found == result.components.size() && hostfolder::isDirectory(folder)) {
-      entry = findEntry(folder, part, drive->fatMount);
-    }
+    if (found == result.components.size()) entry = findEntry(folder, part, drive->fatMount);
     if (entry) {
       result.components.push_back(*entry);
       ++found;
