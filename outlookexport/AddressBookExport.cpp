@@ -83,7 +83,6 @@ void ExportAddressBookItem(ExportContext& context, std::int16_t itemIdx, const s
     platform::pumpMessages();
     book.fillEntries(count);
     const float zoneHours = GetTimeZoneBiasHours();
-    AddressBookEntry(context, itemIdx);
     const std::string card = WriteAddressBookVCard(context, itemIdx, zoneHours, kSingleEntry);
     const std::u16string file = base + u".vcf";
     deleteFileIfExists(context, file);

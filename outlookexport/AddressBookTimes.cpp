@@ -6,12 +6,21 @@
 
 #include "outlookexport/ExportError.h"
 #include "platform/FileTime.h"
+#include "platform/LocalTime.h"
 
 namespace ostrel {
 
 namespace {
 
 constexpr double kMinutesPerHour = 60;
+
+// The time's eight parts; false when the FILETIME is none (2^63 and above).
+bool FileTimeToParts(const AblinkFileTime& fileTime, platform::SystemTime& parts) {
+  const auto time = platform::systemTimeFromFileTime(std::uint64_t{fileTime.high} << 32 | fileTime.low);
+  if (!time) return false;
+  parts = *time;
+  return true;
+}
 
 }  // namespace
 
@@ -23,13 +32,6 @@ float GetTimeZoneBiasHours() {
     throw ExportError(kOverflow);
   }
   return static_cast<float>(static_cast<double>(minutes) / kMinutesPerHour);
-}
-
-bool FileTimeToParts(const AblinkFileTime& fileTime, platform::SystemTime& parts) {
-  const auto time = platform::systemTimeFromFileTime(std::uint64_t{fileTime.high} << 32 | fileTime.low);
-  if (!time) return false;
-  parts = *time;
-  return true;
 }
 
 bool FileTimeToDate(const AblinkFileTime& fileTime, platform::com::DATE& date) {

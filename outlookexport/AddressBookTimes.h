@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "outlookexport/standin/ablink/Ablink.h"
-#include "platform/LocalTime.h"
 #include "platform/com/Date.h"
 
 namespace ostrel {
@@ -16,11 +15,9 @@ namespace ostrel {
 // DaylightBias) / 60 while it is. Error 6 when the sum leaves 32 bits.
 float GetTimeZoneBiasHours();
 
-// FileTimeToParts: the time's eight parts; false when the FILETIME is none
-// (2^63 and above).
-bool FileTimeToParts(const AblinkFileTime& fileTime, platform::SystemTime& parts);
-// FileTimeToDate: the date and time of day of the parts, milliseconds
-// dropped; false when there are no parts or the year is outside a date's.
+// FileTimeToDate: the date and time of day of the FILETIME, milliseconds
+// dropped; false when it is none (2^63 and above) or its year is outside a
+// date's.
 bool FileTimeToDate(const AblinkFileTime& fileTime, platform::com::DATE& date);
 
 // A date as a date property reads: the system's short date, a blank and its

@@ -12,7 +12,6 @@
 #include "outlookexport/AddressBook.h"
 #include "outlookexport/AddressBookTimes.h"
 #include "outlookexport/ExportError.h"
-#include "outlookexport/OstrelStrings.h"
 #include "platform/CodePage.h"
 #include "player/pim/ContentLine.h"
 
@@ -85,7 +84,6 @@ constexpr Address kWorkAddress{"ADR;WORK:;", "LABEL;WORK;ENCODING=QUOTED-PRINTAB
 constexpr Address kHomeAddress{"ADR;HOME:;;", "LABEL;HOME;ENCODING=QUOTED-PRINTABLE:", kHomeParts};
 
 constexpr char kLineEnd[] = "\r\n";
-constexpr char16_t kLogSeparator = u'\x01';
 
 std::optional<Field> fieldOf(std::int32_t tag) {
   const auto found = std::find_if(kTags.begin(), kTags.end(), [tag](const auto& known) { return known.first == tag; });
@@ -120,6 +118,59 @@ std::string withoutBlanksAround(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Every ";" at the text's end removed, in place.
+std::string& TrimTrailingSemicolons(std::string& text) {
+  while (!text.empty() && text.back() == ';') text.pop_back();
+  return text;
+}
+
+// The hexadecimal digits of a code: none to spare, a negative code as its 16 bits.
+std::string hexDigits(std::int16_t code) {
+  char digits[8];
+  const auto bits = static_cast<unsigned>(static_cast<std::uint16_t>(code));
+  std::snprintf(digits, sizeof digits, code < 0 ? "%04X" : "%X", bits);
+  return digits;
+}
+
+std::string encodedCode(std::int16_t code) {
+  const std::string digits = hexDigits(code);
+  std::string encoded;
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    const std::string pair = digits.substr(i, 2);
+    if (pair[0] >= '1' && pair[0] <= '8') {
+      encoded += static_cast<char>(std::stoi(pair, nullptr, 16));
+    } else {
+      encoded += "=" + pair;
+    }
+  }
+  return encoded;
+}
+
+// Each character of the code-page text (a lead byte and the byte after it
+// are one character; a lone lead byte at the end is one byte) by its code as
+// a signed 16-bit number: 1 to 254 as it is; any other code's upper-case
+// hexadecimal digits (a negative code as the four of its 16 bits) taken in
+// pairs from the left, a pair starting with "1" to "8" as the byte of that
+// value, any other as "=" and the pair.
+std::string EncodeLabelValue(std::string_view text) {
+  const int codePage = platform::codepage::active();
+  std::string encoded;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const bool pair = platform::codepage::isLeadByte(lead, codePage) && i + 1 < text.size();
+    const std::size_t length = pair ? 2 : 1;
+    const auto code = pair ? static_cast<std::int16_t>(lead << 8 | static_cast<unsigned char>(text[i + 1]))
+                           : static_cast<std::int16_t>(lead);
+    if (code >= 1 && code <= 254) {
+      encoded += text.substr(i, length);
+    } else {
+      encoded += encodedCode(code);
+    }
+    i += length;
+  }
+  return encoded;
 }
 
 std::string label(const Values& values, const Address& address) {
@@ -193,29 +244,7 @@ void reportEntry(ExportContext& context, const std::string& displayName) {
   const std::u16string name = platform::codepage::toUtf16(displayName);
   context.statusText = name;
   context.raiseProgress();
-  context.logText += decimal(context.currentCount) + kLogSeparator + name + u"\r\n";
-}
-
-// The hexadecimal digits of a code: none to spare, a negative code as its 16 bits.
-std::string hexDigits(std::int16_t code) {
-  char digits[8];
-  const auto bits = static_cast<unsigned>(static_cast<std::uint16_t>(code));
-  std::snprintf(digits, sizeof digits, code < 0 ? "%04X" : "%X", bits);
-  return digits;
-}
-
-std::string encodedCode(std::int16_t code) {
-  const std::string digits = hexDigits(code);
-  std::string encoded;
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    const std::string pair = digits.substr(i, 2);
-    if (pair[0] >= '1' && pair[0] <= '8') {
-      encoded += static_cast<char>(std::stoi(pair, nullptr, 16));
-    } else {
-      encoded += "=" + pair;
-    }
-  }
-  return encoded;
+  context.logItem(name);
 }
 
 }  // namespace
@@ -250,30 +279,6 @@ std::string WriteAddressBookVCard(ExportContext& context, std::int32_t entryInde
   if (const auto revision = revisionLine(values[kLastModificationTime], zoneHours)) addLine(card, *revision);
   addLine(card, "END:VCARD");
   return card;
-}
-
-std::string EncodeLabelValue(std::string_view text) {
-  const int codePage = platform::codepage::active();
-  std::string encoded;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const bool pair = platform::codepage::isLeadByte(lead, codePage) && i + 1 < text.size();
-    const std::size_t length = pair ? 2 : 1;
-    const auto code = pair ? static_cast<std::int16_t>(lead << 8 | static_cast<unsigned char>(text[i + 1]))
-                           : static_cast<std::int16_t>(lead);
-    if (code >= 1 && code <= 254) {
-      encoded += text.substr(i, length);
-    } else {
-      encoded += encodedCode(code);
-    }
-    i += length;
-  }
-  return encoded;
-}
-
-std::string& TrimTrailingSemicolons(std::string& text) {
-  while (!text.empty() && text.back() == ';') text.pop_back();
-  return text;
 }
 
 }  // namespace ostrel

@@ -1,7 +1,6 @@
 #pragma once
-// The vCard 2.1 text of one address-book entry, and the two text steps that
-// serve only it. The card is built in the code page, as the library gives
-// the values and as the file is written.
+// The vCard 2.1 text of one address-book entry. The card is built in the
+// code page, as the library gives the values and as the file is written.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,16 +26,5 @@ namespace ostrel {
 // 453) are raised.
 std::string WriteAddressBookVCard(ExportContext& context, std::int32_t entryIndex, float zoneHours,
                                   std::int16_t singleEntry);
-
-// EncodeLabelValue: each character of the code-page text (a lead byte and
-// the byte after it are one character; a lone lead byte at the end is one
-// byte) by its code as a signed 16-bit number: 1 to 254 as it is; any other
-// code's upper-case hexadecimal digits (a negative code as the four of its
-// 16 bits) taken in pairs from the left, a pair starting with "1" to "8" as
-// the byte of that value, any other as "=" and the pair.
-std::string EncodeLabelValue(std::string_view text);
-
-// TrimTrailingSemicolons: every ";" at the text's end removed, in place.
-std::string& TrimTrailingSemicolons(std::string& text);
 
 }  // namespace ostrel

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "outlookexport/OstrelStrings.h"
 #include "outlookexport/OstrelTypeLib.h"
 
 namespace ostrel {
@@ -51,6 +52,10 @@ void ExportContext::raiseDone(const std::u16string& result) {
   std::u16string resultText = result;
   std::u16string logFile = logWritten ? logFolder + logFileName : std::u16string();
   raiseWithTexts(*events, kDispidExportDone, {}, {&resultText, &logFile});
+}
+
+void ExportContext::logItem(const std::u16string& name) {
+  logText += decimal(currentCount) + u'\x01' + name + u"\r\n";
 }
 
 }  // namespace ostrel

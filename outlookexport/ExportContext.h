@@ -40,6 +40,9 @@ struct ExportContext {
   // ExportDone (result, the log file when this export wrote one).
   void raiseProgress();
   void raiseDone(const std::u16string& result);
+  // The log gains an exported item's line: "<CurrentCount>", "\x01", the
+  // item's name, CR LF.
+  void logItem(const std::u16string& name);
 
   const platform::com::SourceConnectionPoint* events;
   FileSystemObject fileSystem;

@@ -32,7 +32,6 @@ constexpr std::int32_t kNotRecurring = 0;
 
 constexpr std::u16string_view kContactMessageClass = u"IPM.Contact";
 constexpr char16_t kLineEnd[] = u"\r\n";
-constexpr char16_t kLogSeparator = u'\x01';
 
 Variant call(IDispatch* object, std::u16string_view member, std::vector<Variant> arguments = {}) {
   return platform::com::invokeByName(object, member, std::move(arguments));
@@ -81,7 +80,7 @@ void saveThroughWorkFolder(ExportContext& context, const ComPtr<IDispatch>& item
 
 void addItemLogLine(ExportContext& context, const std::u16string& subject) {
   context.statusText = subject;
-  context.logText += decimal(context.currentCount) + kLogSeparator + subject + kLineEnd;
+  context.logItem(subject);
 }
 
 // ScanContactFolders: subfolders first, depth first, then the folder's own
