@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks share: temporary folders and players for the platform
 // layer (a folder holding the drives' folders and the layer's configuration
-// file, removed at exit), corpus folders kept between runs, and a counter of
+// file, removed at exit; a player's default profile), corpus folders kept between runs, and a counter of
 // files per second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 
 #include "platform/private/Config.h"
 #include "platform/Drives.h"
+#include "player/device/DeviceProfile.h"
 
 namespace bench {
 
@@ -72,6 +73,15 @@ class TempPlayer {
 
   // The host folder of the drive's root.
   const std::filesystem::path& root() const { return root_; }
+
+  // Writes the player's profile as all zeros, sealed: the player's defaults
+  // (5000 songs, MP3 and WMA, no year field, two folder levels).
+  void WriteDefaultProfile() const {
+    TProfileImage profile{};
+    SealProfile(profile);
+    std::ofstream(root_ / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
+        .write(reinterpret_cast<const char*>(profile.data()), profile.size());
+  }
 
  private:
   TempFolder folder_;

@@ -5,14 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "bench/BenchSupport.h"
 #include "bench/TaggedTracks.h"
 #include "player/workers/ZqdbThread.h"
-#include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
 
 namespace {
@@ -27,11 +25,7 @@ constexpr int kAlbums = 50;
 class BenchPlayer {
  public:
   BenchPlayer() {
-    // A profile of zeros: the player's defaults (5000 songs, MP3 and WMA, two folder levels).
-    TProfileImage profile{};
-    SealProfile(profile);
-    std::ofstream(player_.root() / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
-        .write(reinterpret_cast<const char*>(profile.data()), profile.size());
+    player_.WriteDefaultProfile();
     for (int i = 0; i < kTracks; ++i) AddTrack(i);
   }
 
