@@ -12,13 +12,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/Collections.h"
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "bench/BenchSupport.h"
 #include "bench/BenchWindow.h"
 #include "platform/FileSystem.h"
-#include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
 
 namespace {
@@ -36,10 +34,7 @@ constexpr int kCollection = 2;  // the first user collection
 class BenchPlayer {
  public:
   BenchPlayer() {
-    TProfileImage profile{};  // the player's defaults: 5000 songs, no year field
-    SealProfile(profile);
-    std::ofstream(player_.root() / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
-        .write(reinterpret_cast<const char*>(profile.data()), profile.size());
+    player_.WriteDefaultProfile();
     for (int i = 0; i < kTracks; ++i) AddFile(i);
     WriteDatabases();
   }
@@ -73,7 +68,7 @@ class BenchPlayer {
         songs.GetList(kind)->AddIdToGroup(0, id);
       }
     }
-    if (AddCollection(songs, "Bench") != kCollection) throw std::runtime_error("no user collection");
+    if (songs.AddCollection("Bench") != kCollection) throw std::runtime_error("no user collection");
     songs.SaveAll();
     // Empty contact and event stores, so that the window starts.
     devices.GetVCardDBM(0)->Clear();

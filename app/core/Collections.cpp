@@ -37,17 +37,3 @@ int ShownCollectionCount(const TZqDev& device) {
   }
   return count > 0 ? count : 0;
 }
-
-int AddCollection(TZqDbM& songs, const std::string& name) {
-  TZqLst* const names = songs.GetCollectionList();
-  TZqLDB* const groups = songs.GetList(TListKind::kMyCol);
-  if (names == nullptr || groups == nullptr || names->Add(name) < 0) return -1;
-  const int group = groups->AddGroup(name);
-  if (group < 0) {
-    names->Delete(names->GetCount() - 1);
-    return -1;
-  }
-  groups->Save();
-  names->Save();
-  return group;
-}

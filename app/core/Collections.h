@@ -4,9 +4,6 @@
 // collections that the player's profile hides (FM by flag bit 1, line-in by
 // bit 5); a shown position maps to a MYCOL.LDD group index (which is also
 // the collection's MyCol.lst entry) by skipping the hidden fixed groups.
-#include <string>
-
-class TZqDbM;
 class TZqDev;
 
 // The group index of the collection shown at the position: the position
@@ -22,9 +19,3 @@ int ShownCollectionCount(const TZqDev& device);
 // A user collection: the group index of a collection that may be renamed,
 // deleted and filled from the sorting box (the fixed ones are 0 and 1).
 inline bool IsUserCollection(int groupIndex) { return groupIndex > 1; }
-
-// The one way a collection is made: the name appended to MyCol.lst and a
-// group of that name to MYCOL.LDD, both files saved. Returns the new group's
-// index, or -1 when either file refused (full); a refusal leaves both as
-// they were.
-int AddCollection(TZqDbM& songs, const std::string& name);

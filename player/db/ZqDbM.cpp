@@ -248,6 +248,19 @@ int TZqDbM::AddFile(const std::string& fileName, bool withLists) {
   return count;
 }
 
+int TZqDbM::AddCollection(const std::string& name) {
+  TZqLDB* const groups = GetList(TListKind::kMyCol);
+  if (collections_ == nullptr || groups == nullptr || collections_->Add(name) < 0) return -1;
+  const int group = groups->AddGroup(name);
+  if (group < 0) {
+    collections_->Delete(collections_->GetCount() - 1);
+    return -1;
+  }
+  groups->Save();
+  collections_->Save();
+  return group;
+}
+
 int TZqDbM::AddIdToCollection(int groupIndex, int recordNumber) {
   TZqLDB* collections = GetList(TListKind::kMyCol);
   if (collections == nullptr) return -1;

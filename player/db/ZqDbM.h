@@ -47,6 +47,11 @@ class TZqDbM {
   // SONGS, ARTIST, ALBUM, GENRE and YEAR. The new song count, or -1 when the
   // file is missing or outside the music folder, or the limit is reached.
   int AddFile(const std::string& fileName, bool withLists);
+  // The one way a collection is made: the name appended to MyCol.lst and a
+  // group of that name to MYCOL.LDD, both files saved. Returns the new
+  // group's index, or -1 when either is missing or refused (full); a refusal
+  // leaves both as they were.
+  int AddCollection(const std::string& name);
   // Files the record into the collection; MYCOL's id count (-1 without MYCOL).
   int AddIdToCollection(int groupIndex, int recordNumber);
   // Files the newest record into DVR.LDD; the song count.

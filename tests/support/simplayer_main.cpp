@@ -169,9 +169,8 @@ void AddRockCollection() {
   TZqDev& device = *devices.GetDevice(0);
   TZqDbM& songs = *device.GetDbM();
   if (!songs.IsReady()) throw std::runtime_error("the player's databases are not ready");
-  const std::string name = "Rock Favourites";
-  songs.GetCollectionList()->Add(name);
-  const int group = songs.GetList(TListKind::kMyCol)->AddGroup(name);
+  const int group = songs.AddCollection("Rock Favourites");
+  if (group < 0) throw std::runtime_error("the collection could not be added");
   for (const char* file : {"Stone.mp3", "Gravel Road.mp3"}) {
     const std::string path = device.GetFolderPath(kFolderMusic) + "Rock\\" + file;
     songs.AddIdToCollection(group, songs.GetSongDb()->FindRecordByFileName(path));

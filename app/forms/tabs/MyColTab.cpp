@@ -230,7 +230,7 @@ void TMyColTab::UpdateLstView() {
 }
 
 int TMyColTab::AddCollection(const std::string& name) {
-  const int group = Songs() != nullptr ? ::AddCollection(*Songs(), name) : -1;
+  const int group = Songs() != nullptr ? Songs()->AddCollection(name) : -1;
   if (group < 0) {
     ShowNotice(shared_.session.Text("MSG_SAVING_FAIL"), platform::kMbOk | platform::kMbIconWarning);
     return -1;

@@ -8,7 +8,6 @@
 #include <map>
 
 #include "app/core/AnsiText.h"
-#include "app/core/Collections.h"
 #include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/dialogs/ProgressForm.h"
@@ -66,7 +65,7 @@ class MyColCommands : public testing::Test {
     TZqdev_manager devices;
     TZqDbM& songs = *devices.GetDevice(0)->GetDbM();
     ASSERT_TRUE(songs.IsReady());
-    ASSERT_EQ(AddCollection(songs, "Road trip"), 2);
+    ASSERT_EQ(songs.AddCollection("Road trip"), 2);
   }
   // Starts the window on the tab, the Songs root and the collection selected.
   TMyColTab& Start() {

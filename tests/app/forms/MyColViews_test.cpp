@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "app/core/AnsiText.h"
-#include "app/core/Collections.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
@@ -63,7 +62,7 @@ void MakePlayer(AppMachine& app, std::uint8_t flags) {
   TZqdev_manager devices;
   TZqDbM& songs = *devices.GetDevice(0)->GetDbM();
   ASSERT_TRUE(songs.IsReady());
-  const int group = AddCollection(songs, "Road trip");
+  const int group = songs.AddCollection("Road trip");
   songs.AddIdToCollection(group, songs.GetSongDb()->FindRecordByFileName("F:\\MYMUSIC\\ZQ\\Night Drive.mp3"));
   songs.SaveAll();
 }

@@ -171,6 +171,23 @@ TEST_F(DatabaseManager, CollectionsAndVoiceList) {
   EXPECT_TRUE(Open().IsReady());
 }
 
+TEST_F(DatabaseManager, AddCollectionSavesBothFilesOrChangesNeither) {
+  AddPlayer(kProfileYearField, 4);
+  TZqDbM& dbm = Rebuilt();
+  TZqLDB& groups = *dbm.GetList(TListKind::kMyCol);
+  ASSERT_EQ(dbm.AddCollection("Mine"), 2);
+  EXPECT_EQ(groups.GetGroup(2)->Name(), "Mine");
+  EXPECT_NE(sim::ReadHostFile(Host("MyCol.lst")).find("Mine"), std::string::npos) << "saved at once";
+  ASSERT_EQ(groups.AddGroup("Stray"), 3) << "the last group cell taken behind the name list's back";
+  EXPECT_EQ(dbm.AddCollection("More"), -1);
+  EXPECT_EQ(dbm.GetCollectionList()->GetCount(), 3) << "the name is taken back";
+  EXPECT_EQ(sim::ReadHostFile(Host("MyCol.lst")).find("More"), std::string::npos);
+  groups.DeleteGroup(3);
+  ASSERT_EQ(dbm.AddCollection("Last"), 3);
+  EXPECT_EQ(dbm.AddCollection("More"), -1) << "the name list is full";
+  EXPECT_EQ(groups.GetGroupCount(), 4);
+}
+
 TEST_F(DatabaseManager, DeleteRecordRemovesTheIdEverywhere) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
