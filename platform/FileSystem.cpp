@@ -159,7 +159,7 @@ bool moveFile(const std::string& fromPath, const std::string& toPath) {
   if (rename(from->path.c_str(), target.c_str()) == 0) {
     const std::string targetDir = parentOf(*to);
     if (!to->drive.fatMount && !sameObject(parentOf(*from), targetDir)) {
-      shortnames::forgetMovedInName(targetDir, target.substr(target.rfind('/') + 1));
+      shortnames::forgetShortName(targetDir, target.substr(target.rfind('/') + 1));
     }
     return succeed();
   }
@@ -176,7 +176,18 @@ bool replaceFile(const std::string& fromPath, const std::string& toPath) {
   const auto to = resolvePath(toPath);
   if (!to || !to->parentExists) return fail(kErrorPathNotFound);
   if (to->exists && (hostfolder::isDirectory(to->path) || isReadOnly(*to))) return fail(kErrorAccessDenied);
-  if (rename(from->path.c_str(), to->path.c_str()) != 0) return failFromErrno();
+  const std::string targetDir = parentOf(*to);
+  const std::string targetName = to->path.substr(to->path.rfind('/') + 1);
+  const bool tunnelled =
+      to->exists && !to->drive.fatMount && shortnames::takeOverShortName(from->path, targetDir, targetName);
+  if (rename(from->path.c_str(), to->path.c_str()) != 0) {
+    const ErrorCode error = errorFromErrno(errno);
+    if (tunnelled) shortnames::forgetShortName(parentOf(*from), from->path.substr(from->path.rfind('/') + 1));
+    return fail(error);
+  }
+  if (!tunnelled && !to->drive.fatMount && !sameObject(parentOf(*from), targetDir)) {
+    shortnames::forgetShortName(targetDir, targetName);
+  }
   return succeed();
 }
 

@@ -33,7 +33,8 @@ bool deleteFile(const std::string& winPath);
 // MoveFileA: fails when the target exists.
 bool moveFile(const std::string& fromPath, const std::string& toPath);
 // Renames over an existing target atomically (MoveFileEx with replace);
-// refused when the target is read-only.
+// refused when the target is read-only. The file keeps the 8.3 name the
+// target had, as a file saved through a temporary copy keeps it on a volume.
 bool replaceFile(const std::string& fromPath, const std::string& toPath);
 // CopyFileA: refused onto a read-only target, or onto any target when failIfExists.
 bool copyFile(const std::string& fromPath, const std::string& toPath, bool failIfExists);

@@ -107,11 +107,17 @@ std::string shortNameOf(const std::string& hostDir, const std::string& hostName,
   return longName;
 }
 
-void forgetMovedInName(const std::string& hostDir, const std::string& hostName) {
+void forgetShortName(const std::string& hostDir, const std::string& hostName) {
   // Under the naming lock, so that no namer of this folder sees the name held
   // and then given up halfway through its choice.
   const NamingLock lock(hostDir);
   forgetKeptShortName(hostfolder::join(hostDir, hostName));
+}
+
+bool takeOverShortName(const std::string& fromHostPath, const std::string& hostDir, const std::string& hostName) {
+  const NamingLock lock(hostDir);
+  const std::string kept = keptShortName(hostfolder::join(hostDir, hostName), codepage::fromUtf8(hostName));
+  return !kept.empty() && keepShortName(fromHostPath, kept);
 }
 
 std::optional<std::string> findByLongName(const std::string& hostDir, std::string_view name, bool fatMount) {

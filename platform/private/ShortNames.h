@@ -29,10 +29,19 @@ std::vector<FolderEntry> folderEntries(const std::string& hostDir, bool fatMount
 // reads only what changed in its folder since this process last read it
 // (FolderNameIndex.h).
 std::string shortNameOf(const std::string& hostDir, const std::string& hostName, bool fatMount);
-// An entry just moved in from another folder gives up the short name it kept
-// there: the number was free only in the old folder, so it is named anew here
-// when next asked, as a FAT volume names a moved file. Not for FAT mounts.
-void forgetMovedInName(const std::string& hostDir, const std::string& hostName);
+// An entry gives up the short name it keeps and is named anew when next
+// asked: one just moved in from another folder, where alone its number was
+// free, as a FAT volume names a moved file; or one whose rename failed after
+// it took over a name. Not for FAT mounts.
+void forgetShortName(const std::string& hostDir, const std::string& hostName);
+// A file about to be renamed over an entry takes over the short name the
+// entry keeps, as a FAT volume's name tunnelling keeps it for a file saved
+// through a temporary copy: whoever stored the short path (the song
+// database, the player) still finds the file. Until the rename the name does
+// not count for the file, its long name being another; should the rename
+// fail, the file forgets it. False when the entry keeps none. Not for FAT
+// mounts.
+bool takeOverShortName(const std::string& fromHostPath, const std::string& hostDir, const std::string& hostName);
 // The host name of the first entry (byte-wise) whose ANSI name equals the name ignoring case.
 std::optional<std::string> findByLongName(const std::string& hostDir, std::string_view name, bool fatMount);
 // The host name of the entry whose short name equals the name ignoring case.

@@ -2,7 +2,7 @@
 // alone takes the lowest number free in its folder, whatever its unnamed
 // siblings and however the numbers' room cuts the base; a listing names the
 // rest in long-name order; a file moved in from another folder is named
-// anew. No two entries ever share a name ignoring case, also against 8.3
+// anew; a file saved through a temporary copy keeps its name. No two entries ever share a name ignoring case, also against 8.3
 // long names, while threads and another process name rival files at once,
 // and whatever other processes change in the folder between two names.
 #include <gtest/gtest.h>
@@ -68,6 +68,30 @@ TEST_F(ShortNameGivingTest, AFileMovedIntoAnotherFolderIsNamedThereAnew) {
   // Renamed within its folder, a file keeps the name that still belongs to it.
   ASSERT_TRUE(platform::moveFile("F:\\Music\\Long track b.mp3", "F:\\Music\\Long track c.mp3"));
   EXPECT_EQ(shortNameOf("Long track c.mp3"), "LONGTR~2.MP3");
+}
+
+TEST_F(ShortNameGivingTest, AFileSavedThroughATemporaryCopyKeepsItsName) {
+  writeFile("Music/Long track a.mp3");
+  writeFile("Music/Long track b.mp3");
+  ASSERT_EQ(shortNameOf("Long track a.mp3"), "LONGTR~1.MP3");
+  ASSERT_EQ(shortNameOf("Long track b.mp3"), "LONGTR~2.MP3");
+  // With ~1 free again, a new file of that name would get ~1.
+  ASSERT_TRUE(platform::deleteFile("F:\\Music\\Long track a.mp3"));
+  writeFile("Music/~SAVE1.TMP", "new content");
+  ASSERT_TRUE(platform::replaceFile("F:\\Music\\~SAVE1.TMP", "F:\\Music\\Long track b.mp3"));
+  EXPECT_EQ(shortNameOf("Long track b.mp3"), "LONGTR~2.MP3");
+  EXPECT_EQ(platform::toHostPath("F:\\Music\\LONGTR~2.MP3"), host("Music/Long track b.mp3"));
+
+  // From another folder, where its own name was given, onto a file that keeps none.
+  writeFile("Music/Long track c.mp3");
+  writeFile("Other/Long track c.mp3");
+  ASSERT_EQ(platform::shortName("F:\\Other\\Long track c.mp3"), "LONGTR~1.MP3");
+  writeFile("Music/Long track d.mp3");
+  ASSERT_EQ(shortNameOf("Long track d.mp3"), "LONGTR~1.MP3");
+  ASSERT_TRUE(platform::replaceFile("F:\\Other\\Long track c.mp3", "F:\\Music\\Long track c.mp3"));
+  EXPECT_EQ(shortNameOf("Long track c.mp3"), "LONGTR~3.MP3");
+  const std::vector<std::string> listed = listedShortNames();
+  EXPECT_EQ(upperCased(listed).size(), listed.size());
 }
 
 TEST_F(ShortNameGivingTest, NamesCutForLongerNumbersMeetEveryRival) {
