@@ -57,6 +57,15 @@ std::int32_t ParseInteger(const std::string& text) {
   return *value;
 }
 
+// "[NAME]": the section of a name, in upper case. Appended piece by piece:
+// GCC 12 takes "[" + a string for an overlapping copy (-Wrestrict).
+std::string SectionHeader(const std::string& name) {
+  std::string header(1, '[');
+  header += UpperCaseAnsi(name);
+  header += ']';
+  return header;
+}
+
 // "Name=Value": the name before the first "=", the value after it.
 struct TNameValue {
   std::string name;
@@ -137,13 +146,13 @@ int TMLManager::ReadSection(const std::string& header, std::vector<std::string>*
 
 std::vector<std::string> TMLManager::FormSection(const std::string& formName) const {
   std::vector<std::string> section;
-  ReadSection("[" + UpperCaseAnsi(formName) + "]", &section);
+  ReadSection(SectionHeader(formName), &section);
   return section;
 }
 
 void TMLManager::ApplyToMsgTable(TMsgStringList& table) const {
   std::vector<std::string> texts;
-  ReadSection("[" + UpperCaseAnsi(table.Name()) + "_STR]", &texts);
+  ReadSection(SectionHeader(table.Name() + "_STR"), &texts);
   ReadSection(kGlobalSection, &texts);
   for (int i = 0; i < table.Count(); ++i) {
     std::string key;
