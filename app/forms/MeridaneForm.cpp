@@ -17,6 +17,7 @@
 #include "app/core/MessageBoxes.h"
 #include "app/core/WindowMessages.h"
 #include "app/forms/FormLanguage.h"
+#include "app/forms/WindowGeometry.h"
 #include "app/forms/dialogs/AboutWin.h"
 #include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/widgets/Named.h"
@@ -71,7 +72,7 @@ TMeridaneForm::TMeridaneForm(TAppSession& session, TPrompts& prompts, QWidget* p
   BuildMenu();
   BuildChoosers();
   ConnectHandlers();
-  resize(1000, 680);
+  resize(FittedToScreen(*this, QSize(1000, 680)));
 
   session_.Workers().SetOnChange([this] { WorkersChanged(); });
   posted_.OnMessage(kWmSwitchLanguage, [this](const platform::Message& message) { WMSwitchLanguage(message); });

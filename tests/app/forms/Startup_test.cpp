@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include <QScreen>
+
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -55,6 +57,20 @@ TEST(StartUp, WithoutAPlayerEndsAfterTellingTheUser) {
   EXPECT_EQ(run.boxes.Shown()[0].type, platform::kMbOk | platform::kMbIconInformation);
   // The settings file lives in the Windows folder's temp folder, made for it.
   EXPECT_TRUE(fs::is_directory(app.TempHost()));
+}
+
+TEST(StartUp, TheWindowFirstOpensWithinItsScreen) {
+  AppMachine app;
+  MainWindowRun run;
+  const TMeridaneForm& form = run.Create();
+  const QSize available = form.screen()->availableGeometry().size();
+  EXPECT_LE(form.width(), available.width());
+  EXPECT_LE(form.height(), available.height());
+  EXPECT_LE(form.width(), 1000);
+  EXPECT_LE(form.height(), 680);
+  if (available.width() >= 1000 && available.height() >= 800) {
+    EXPECT_EQ(form.size(), QSize(1000, 680)) << "kept where it fits";
+  }
 }
 
 TEST(StartUp, APlayerInUseRunsWithItsColumnsFiltersAndTabs) {

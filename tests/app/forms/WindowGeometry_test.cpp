@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -35,6 +36,17 @@ TEST(WindowGeometry, PlacesAWindowOverAnotherOrTheScreen) {
   const QRect screen = dialog.screen()->availableGeometry();
   EXPECT_EQ(dialog.frameGeometry().left(), CenteredStart(screen.left(), screen.width(), dialog.frameGeometry().width()));
   EXPECT_EQ(dialog.frameGeometry().top(), CenteredStart(screen.top(), screen.height(), dialog.frameGeometry().height()));
+}
+
+TEST(WindowGeometry, AFirstSizeStaysWithinTheScreen) {
+  QWidget window;
+  const QSize available = window.screen()->availableGeometry().size();
+  const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_EQ(FittedToScreen(window, QSize(300, 200)), QSize(300, 200)) << "a size that fits is kept";
+  const QSize fitted = FittedToScreen(window, available * 2);
+  EXPECT_EQ(fitted, QSize(available.width(), available.height() - titleBar));
+  EXPECT_EQ(FittedToScreen(window, QSize(100, available.height())), QSize(100, available.height() - titleBar))
+      << "each side on its own";
 }
 
 }  // namespace
