@@ -56,6 +56,15 @@ inline void UsePlatformConfig(const std::filesystem::path& folder, const std::st
   platform::rescanDrives();
 }
 
+// Writes a player's profile as all zeros, sealed: the player's defaults
+// (5000 songs, MP3 and WMA, no year field, two folder levels).
+inline void WriteDefaultProfile(const std::filesystem::path& playerRoot) {
+  TProfileImage profile{};
+  SealProfile(profile);
+  std::ofstream(playerRoot / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
+      .write(reinterpret_cast<const char*>(profile.data()), profile.size());
+}
+
 // A player drive in a temporary folder, the layer's only drive: labelled
 // "VUDI DOR", removable, with its MYMUSIC\DB folder; removed at exit.
 // driveLines go into the drive's section (a serial), configLines after it
@@ -74,14 +83,7 @@ class TempPlayer {
   // The host folder of the drive's root.
   const std::filesystem::path& root() const { return root_; }
 
-  // Writes the player's profile as all zeros, sealed: the player's defaults
-  // (5000 songs, MP3 and WMA, no year field, two folder levels).
-  void WriteDefaultProfile() const {
-    TProfileImage profile{};
-    SealProfile(profile);
-    std::ofstream(root_ / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
-        .write(reinterpret_cast<const char*>(profile.data()), profile.size());
-  }
+  void WriteDefaultProfile() const { bench::WriteDefaultProfile(root_); }
 
  private:
   TempFolder folder_;

@@ -12,6 +12,7 @@
 #include "app/core/AppSession.h"
 #include "app/forms/MeridaneForm.h"
 #include "platform/MessageBox.h"
+#include "player/device/ZqDevManager.h"
 
 namespace bench {
 
@@ -23,6 +24,14 @@ inline QApplication& Application() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication* const application = new QApplication(argc, argv);
   return *application;
+}
+
+// Empty contact and event stores on the first player, so that the window starts.
+inline void SaveEmptyPimStores(TZqdev_manager& devices) {
+  devices.GetVCardDBM(0)->Clear();
+  devices.GetVCardDBM(0)->Save();
+  devices.GetVCalendarDBM(0)->Clear();
+  devices.GetVCalendarDBM(0)->Save();
 }
 
 class BenchWindow {

@@ -70,11 +70,7 @@ class BenchPlayer {
     }
     if (songs.AddCollection("Bench") != kCollection) throw std::runtime_error("no user collection");
     songs.SaveAll();
-    // Empty contact and event stores, so that the window starts.
-    devices.GetVCardDBM(0)->Clear();
-    devices.GetVCardDBM(0)->Save();
-    devices.GetVCalendarDBM(0)->Clear();
-    devices.GetVCalendarDBM(0)->Save();
+    bench::SaveEmptyPimStores(devices);
   }
 
   bench::TempPlayer player_{'F', "lumivox-collections-bench", "serial=5EED0047\n",

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +17,6 @@
 #include "bench/BenchSupport.h"
 #include "bench/BenchWindow.h"
 #include "bench/TaggedTracks.h"
-#include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
 #include "player/workers/ZqdbThread.h"
 
@@ -47,10 +45,7 @@ class BenchMachine {
                              bench::DriveSection('F', player_, "label=VUDI DOR\nserial=5EED0048\ntype=removable\n") +
                                  bench::DriveSection('D', pc_, "type=fixed\n") + "[folders]\nwindows=" +
                                  windows_.string() + "\n[locale]\ncodepage=1252\n");
-    TProfileImage profile{};  // the player's defaults: 5000 songs, MP3 and WMA
-    SealProfile(profile);
-    std::ofstream(player_ / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
-        .write(reinterpret_cast<const char*>(profile.data()), profile.size());
+    bench::WriteDefaultProfile(player_);
     fs::create_directories(pc_ / "MUSIC");
     fs::create_directories(player_ / "MYMUSIC" / "ZQ");
     for (int i = 0; i < onPc; ++i) PlaceTrack(pc_ / "MUSIC" / SentName(i), i, "Sent album");
@@ -64,11 +59,7 @@ class BenchMachine {
     TZqdev_manager devices;
     TZqdbThread::Create(devices.GetDeviceSlot(0), platform::kNoWindow)->WaitFor();
     devices.GetDbM(0)->SaveAll();
-    if (!withEmptyStores) return;
-    devices.GetVCardDBM(0)->Clear();
-    devices.GetVCardDBM(0)->Save();
-    devices.GetVCalendarDBM(0)->Clear();
-    devices.GetVCalendarDBM(0)->Save();
+    if (withEmptyStores) bench::SaveEmptyPimStores(devices);
   }
 
   const fs::path& player() const { return player_; }
@@ -96,11 +87,6 @@ class NoPrompts : public TPrompts {
   bool Execute(TFileChooser&) override { throw std::runtime_error("unexpected chooser"); }
 };
 
-void ReportTracks(benchmark::State& state, int tracks) {
-  state.counters["tracks/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * tracks, benchmark::Counter::kIsRate);
-}
-
 void BM_SendToPlayer(benchmark::State& state) {
   const int held = static_cast<int>(state.range(0));
   const BenchMachine machine(kSent, held);
@@ -117,7 +103,7 @@ void BM_SendToPlayer(benchmark::State& state) {
     }
   }
   if (window.Songs().GetSongDb()->GetRecordCount() != held + kSent) state.SkipWithError("tracks were not filed");
-  ReportTracks(state, kSent);
+  bench::ReportFilesPerSecond(state, kSent);
 }
 BENCHMARK(BM_SendToPlayer)->Arg(0)->Arg(kHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -134,7 +120,7 @@ void BM_CopyThenRebuild(benchmark::State& state) {
     BenchMachine::RebuildDatabases(false);
   }
   state.counters["copy_ms"] = copySeconds * 1000 / static_cast<double>(state.iterations());
-  ReportTracks(state, kSent);
+  bench::ReportFilesPerSecond(state, kSent);
 }
 BENCHMARK(BM_CopyThenRebuild)->Arg(0)->Arg(kHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -146,7 +132,7 @@ void BM_MusicList(benchmark::State& state) {
   TTransferTab& tab = *window.Form().TransferTabSheet;
   for (auto _ : state) tab.TransferTabSheetShow();
   if (tab.TransferDevMusicListBox->count() != kListed) state.SkipWithError("songs are missing from the list");
-  ReportTracks(state, kListed);
+  bench::ReportFilesPerSecond(state, kListed);
 }
 BENCHMARK(BM_MusicList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
