@@ -30,20 +30,24 @@ bool succeed() {
   return true;
 }
 
-// The path resolved when its object exists; else nothing, with the reason as last error.
-std::optional<HostPath> existing(const std::string& winPath) {
+// The path resolved when its object exists, and whether that is a folder;
+// else nothing, with the reason as last error.
+std::optional<HostPath> existing(const std::string& winPath, bool* isFolder = nullptr) {
   auto resolved = resolvePath(winPath);
   if (!resolved) return std::nullopt;
-  if (!resolved->exists || !hostfolder::statOf(resolved->path)) {
+  const auto info = resolved->exists ? hostfolder::statOf(resolved->path) : std::nullopt;
+  if (!info) {
     setLastError(resolved->parentExists ? kErrorFileNotFound : kErrorPathNotFound);
     return std::nullopt;
   }
+  if (isFolder != nullptr) *isFolder = S_ISDIR(info->st_mode);
   return resolved;
 }
 
 std::optional<HostPath> existingFile(const std::string& winPath) {
-  auto resolved = existing(winPath);
-  if (resolved && hostfolder::isDirectory(resolved->path)) {
+  bool isFolder = false;
+  auto resolved = existing(winPath, &isFolder);
+  if (resolved && isFolder) {
     setLastError(kErrorAccessDenied);
     return std::nullopt;
   }
@@ -119,13 +123,13 @@ bool setFileAttributes(const std::string& winPath, std::uint32_t attributes) {
 }
 
 bool fileExists(const std::string& winPath) {
-  const auto path = existing(winPath);
-  return path && !hostfolder::isDirectory(path->path);
+  bool isFolder = false;
+  return existing(winPath, &isFolder) && !isFolder;
 }
 
 bool directoryExists(const std::string& winPath) {
-  const auto path = existing(winPath);
-  return path && hostfolder::isDirectory(path->path);
+  bool isFolder = false;
+  return existing(winPath, &isFolder) && isFolder;
 }
 
 std::optional<std::uint64_t> fileSize(const std::string& winPath) {
