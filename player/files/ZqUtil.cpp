@@ -46,8 +46,9 @@ std::string HexText(std::uint32_t value) {
 // not count.
 std::size_t FolderEnd(std::string_view path, std::string_view separators) {
   std::size_t end = 0;
+  const int codePage = platform::codepage::active();
   for (std::size_t i = 0; i < path.size(); ++i) {
-    if (platform::codepage::isLeadByte(static_cast<unsigned char>(path[i]))) {
+    if (platform::codepage::isLeadByte(static_cast<unsigned char>(path[i]), codePage)) {
       ++i;
     } else if (separators.find(path[i]) != std::string_view::npos) {
       end = i + 1;
@@ -242,10 +243,11 @@ void FoldEscapedLine(std::vector<std::string>& lines, std::string_view text) {
 std::string RemoveCharsInSet(std::string_view text, std::string_view set) {
   std::string result;
   result.reserve(text.size());
+  const int codePage = platform::codepage::active();
   for (std::size_t i = 0; i < text.size();) {
     // A lead byte of the code page is copied with its trail byte, or alone at
     // the text's end; in a single-byte code page every byte is a character.
-    const bool lead = platform::codepage::isLeadByte(static_cast<unsigned char>(text[i]));
+    const bool lead = platform::codepage::isLeadByte(static_cast<unsigned char>(text[i]), codePage);
     const std::size_t length = lead && i + 1 < text.size() ? 2 : 1;
     if (lead || set.find(text[i]) == std::string_view::npos) result.append(text.substr(i, length));
     i += length;
