@@ -272,7 +272,8 @@ std::string driveOf(const std::string& winPath) {
 }
 
 std::optional<HostPath> resolvePath(const std::string& winPath) {
-  const auto drive = presentDriveOf(winPath);
+  const std::string letter = driveOf(winPath);
+  const auto drive = letter.empty() ? std::nullopt : findDrive(letter[0]);
   if (!drive) {
     setLastError(kErrorPathNotFound);
     return std::nullopt;
@@ -297,11 +298,19 @@ std::optional<HostPath> resolvePath(const std::string& winPath) {
       result.components.push_back(codepage::toUtf8(part));
     }
   }
+  // A component found proves the drive's folder there; only a path that
+  // found none looks at it.
+  if (found == 0 && !hostfolder::isDirectory(drive->hostRoot)) {
+    setLastError(kErrorPathNotFound);
+    return std::nullopt;
+  }
   const std::size_t count = result.components.size();
   result.path = joinComponents(drive->hostRoot, result.components, count);
   result.exists = found == count;
-  result.parentExists =
-      count == 0 || (found >= count - 1 && hostfolder::isDirectory(joinComponents(drive->hostRoot, result.components, count - 1)));
+  // An entry found proves its folder one.
+  result.parentExists = count == 0 || found == count ||
+                        (found == count - 1 &&
+                         hostfolder::isDirectory(joinComponents(drive->hostRoot, result.components, count - 1)));
   return result;
 }
 
