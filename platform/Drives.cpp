@@ -195,6 +195,25 @@ std::string joinComponents(const std::string& root, const std::vector<std::strin
   return path;
 }
 
+// A path whose every component is there by its exact name, found in one
+// look where the walk below takes one a component: the walk would find each
+// by that same name first. Not for "." and "..", which the walk keeps below
+// the drive's folder.
+bool foundWhole(const std::vector<std::string>& parts, HostPath& result) {
+  if (parts.empty()) return false;
+  std::vector<std::string> components;
+  for (const std::string& part : parts) {
+    if (part == "." || part == "..") return false;
+    components.push_back(codepage::toUtf8(part));
+  }
+  std::string path = joinComponents(result.drive.hostRoot, components, components.size());
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  result.components = std::move(components);
+  result.path = std::move(path);
+  return true;
+}
+
 }  // namespace
 
 void rescanDrives() {
@@ -279,8 +298,10 @@ std::optional<HostPath> resolvePath(const std::string& winPath) {
     return std::nullopt;
   }
   HostPath result{*drive, drive->hostRoot, {}, true, true};
+  const std::vector<std::string> parts = ansiname::splitPath(winPath.substr(2));
+  if (foundWhole(parts, result)) return result;
   std::size_t found = 0;  // leading components that exist
-  for (const std::string& part : ansiname::splitPath(winPath.substr(2))) {
+  for (const std::string& part : parts) {
     if (part == ".") continue;
     if (part == "..") {
       // Never above the root, as on a drive.
