@@ -115,23 +115,25 @@ void FillOutlookStore(sim::Machine& machine) {
                                             {"Importance", "2"}});
 }
 
+// Tracks on the player, and on the PC's data drive D: for the PC side of
+// the Transfers tab.
 void AddTracks(sim::Machine& machine) {
-  machine.addTrack('F', "MYMUSIC\\ZQ", "First Light.mp3",
-                   {sim::TagValues{"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}, std::nullopt});
-  machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "Stone.mp3",
-                   {sim::TagValues{"Stone", "Granite", "Quarry", "Rock", "2", "1999"}, std::nullopt});
-  machine.addTrack('F', "MYMUSIC\\ZQ\\Rock", "Gravel Road.mp3",
-                   {sim::TagValues{"Gravel Road", "Granite", "Quarry", "Rock", "3", "1999"}, std::nullopt});
-}
-
-// Tracks on the PC's data drive D:, for the PC side of the Transfers tab.
-void AddPcTracks(sim::Machine& machine) {
-  machine.addTrack('D', "Music\\Harbour", "Morning Tide.mp3",
-                   {sim::TagValues{"Morning Tide", "Harbour Lights", "Harbour", "Folk", "1", "2003"}, std::nullopt});
-  machine.addTrack('D', "Music\\Harbour", "Lantern Song.mp3",
-                   {sim::TagValues{"Lantern Song", "Harbour Lights", "Harbour", "Folk", "2", "2003"}, std::nullopt});
-  machine.addTrack('D', "Music", "Evening Bells.mp3",
-                   {sim::TagValues{"Evening Bells", "Aurora", "Dusk", "Ambient", "4", "2002"}, std::nullopt});
+  const struct {
+    char drive;
+    const char* folder;
+    const char* name;
+    sim::TagValues tags;
+  } tracks[] = {
+      {'F', "MYMUSIC\\ZQ", "First Light.mp3", {"First Light", "Aurora", "Dawn", "Ambient", "1", "2001"}},
+      {'F', "MYMUSIC\\ZQ\\Rock", "Stone.mp3", {"Stone", "Granite", "Quarry", "Rock", "2", "1999"}},
+      {'F', "MYMUSIC\\ZQ\\Rock", "Gravel Road.mp3", {"Gravel Road", "Granite", "Quarry", "Rock", "3", "1999"}},
+      {'D', "Music\\Harbour", "Morning Tide.mp3",
+       {"Morning Tide", "Harbour Lights", "Harbour", "Folk", "1", "2003"}},
+      {'D', "Music\\Harbour", "Lantern Song.mp3",
+       {"Lantern Song", "Harbour Lights", "Harbour", "Folk", "2", "2003"}},
+      {'D', "Music", "Evening Bells.mp3", {"Evening Bells", "Aurora", "Dusk", "Ambient", "4", "2002"}},
+  };
+  for (const auto& track : tracks) machine.addTrack(track.drive, track.folder, track.name, {track.tags, std::nullopt});
 }
 
 // What the player itself keeps for its PIM screens: a text note, a contact,
@@ -206,7 +208,6 @@ int main(int argc, char** argv) {
     machine.addDrive('D', "DATA", false);
     if (sim::HaveTrackTools()) {
       AddTracks(machine);
-      AddPcTracks(machine);
       std::cout << "Tracks: " << machine.hostRoot('F') << "/MYMUSIC/ZQ, on the PC " << machine.hostRoot('D')
                 << "/Music\n";
     }
