@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +88,25 @@ class NoPrompts : public TPrompts {
   bool Execute(TFileChooser&) override { throw std::runtime_error("unexpected chooser"); }
 };
 
+// The cost of one more track: from the first track filed to the last, so
+// without what a send costs once (starting, saving the databases).
+class FilingClock {
+ public:
+  void Saw(int filed) {
+    const auto now = std::chrono::steady_clock::now();
+    if (filed >= 1 && !first_) first_ = now;
+    if (filed == kSent && !last_) last_ = now;
+  }
+  double MicrosecondsPerTrack() const {
+    if (!first_ || !last_) return 0;
+    return std::chrono::duration<double, std::micro>(*last_ - *first_).count() / (kSent - 1);
+  }
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> first_;
+  std::optional<std::chrono::steady_clock::time_point> last_;
+};
+
 void BM_SendToPlayer(benchmark::State& state) {
   const int held = static_cast<int>(state.range(0));
   const BenchMachine machine(kSent, held);
@@ -96,14 +116,18 @@ void BM_SendToPlayer(benchmark::State& state) {
   if (!tab.TransferDirectoryListBox->SetDirectory("D:\\MUSIC\\")) throw std::runtime_error("no D:\\MUSIC");
   tab.TransferDirectoryListBoxChange();
   tab.TransferFileListBox->selectAll();
+  const TZqGDb& songs = *window.Songs().GetSongDb();
+  FilingClock filing;
   for (auto _ : state) {
     tab.TransferSendToPlayerBClick();
     while (window.Session().Workers().FileOp) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      filing.Saw(songs.GetRecordCount() - held);
     }
   }
-  if (window.Songs().GetSongDb()->GetRecordCount() != held + kSent) state.SkipWithError("tracks were not filed");
+  if (songs.GetRecordCount() != held + kSent) state.SkipWithError("tracks were not filed");
   bench::ReportFilesPerSecond(state, kSent);
+  state.counters["per_track_us"] = filing.MicrosecondsPerTrack();
 }
 BENCHMARK(BM_SendToPlayer)->Arg(0)->Arg(kHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

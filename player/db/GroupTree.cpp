@@ -24,6 +24,12 @@ std::string_view TGroupKeys::Text(std::uint8_t kind, std::uint16_t id) const {
 
 bool TGroupKeys::HasSongs() const { return songDb_ != nullptr && songDb_->GetRecordCount() > 0; }
 
+bool TGroupKeys::IsRecord(std::uint16_t id) const {
+  return songDb_ != nullptr && id < songDb_->GetRecordCount();
+}
+
+std::uint64_t TGroupKeys::TextRevision() const { return songDb_ != nullptr ? songDb_->TextRevision() : 0; }
+
 int InitialClass(std::string_view text) {
   if (text.empty()) return 0;
   const unsigned char first = static_cast<unsigned char>(text.front());
@@ -133,19 +139,39 @@ void TGroupSubList::AppendIds(std::vector<std::uint16_t>& out) const {
 }
 
 // A sorted leaf takes the id before the first one whose key is not less, so
-// a new id precedes equal ones; an unsorted leaf appends.
+// a new id precedes equal ones; an unsorted leaf appends. A leaf in key
+// order finds that place by halving, which finds the same place as looking
+// at each id in turn; a leaf out of order is looked through.
 void TGroupSubList::AddToLeaf(const TGroupKeys& keys, std::uint16_t id) {
   auto place = ids_.end();
+  bool inOrder = false;
   if (keys.IsSorted()) {
     const std::uint8_t kind = keys.At(level_);
     const std::string_view text = keys.Text(kind, id);
-    place = std::find_if(ids_.begin(), ids_.end(), [&](std::uint16_t other) {
-      return keys.Compare(keys.Text(kind, other), text) >= 0;
-    });
+    const auto before = [&](std::uint16_t other) { return keys.Compare(keys.Text(kind, other), text) < 0; };
+    inOrder = LeafIsInKeyOrder(keys, kind);
+    place = inOrder ? std::partition_point(ids_.begin(), ids_.end(), before)
+                    : std::find_if_not(ids_.begin(), ids_.end(), before);
   }
   ids_.insert(place, id);
+  // A record taken at its place keeps the order.
+  if (inOrder && !keys.IsRecord(id)) keyOrder_->inOrder = false;
   ++idCount_;
   UpdateFirstId();
+}
+
+// Learnt by one look at the leaf when the song database's texts changed
+// since it was last learnt.
+bool TGroupSubList::LeafIsInKeyOrder(const TGroupKeys& keys, std::uint8_t kind) {
+  const std::uint64_t revision = keys.TextRevision();
+  if (!keyOrder_ || keyOrder_->revision != revision) {
+    const bool records = std::all_of(ids_.begin(), ids_.end(), [&](std::uint16_t id) { return keys.IsRecord(id); });
+    const bool sorted = std::is_sorted(ids_.begin(), ids_.end(), [&](std::uint16_t a, std::uint16_t b) {
+      return keys.Compare(keys.Text(kind, a), keys.Text(kind, b)) < 0;
+    });
+    keyOrder_ = TKeyOrder{revision, records && sorted};
+  }
+  return keyOrder_->inOrder;
 }
 
 // Leaves are told apart by initial class (only those holding ids count),
@@ -260,6 +286,7 @@ void TGroupSubList::RemoveEmptyChildren() {
 }
 
 void TGroupSubList::RenumberAbove(std::uint16_t recordNumber) {
+  keyOrder_.reset();
   for (std::uint16_t& id : ids_) {
     if (id > recordNumber) --id;
   }

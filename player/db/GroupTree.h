@@ -32,6 +32,10 @@ class TGroupKeys {
   // view lives until the song database changes.
   std::string_view Text(std::uint8_t kind, std::uint16_t id) const;
   bool HasSongs() const;
+  // True when the id names a record of the song database.
+  bool IsRecord(std::uint16_t id) const;
+  // The song database's text revision (TZqGDb::TextRevision); 0 without one.
+  std::uint64_t TextRevision() const;
   // Key texts compare ignoring case, by the deterministic comparison of the
   // platform in the code page in force when the group was made; < 0, 0, > 0.
   int Compare(std::string_view a, std::string_view b) const;
@@ -107,6 +111,7 @@ class TGroupSubList {
 
   void BuildChildren(const TGroupKeys& keys, std::span<const std::uint16_t> ids);
   void AddToLeaf(const TGroupKeys& keys, std::uint16_t id);
+  bool LeafIsInKeyOrder(const TGroupKeys& keys, std::uint8_t kind);
   std::optional<std::size_t> ChooseChild(const TGroupKeys& keys, int initialClass,
                                          std::string_view text) const;
   std::size_t InsertNewChild(const TGroupKeys& keys, int initialClass, std::string_view text);
@@ -121,5 +126,13 @@ class TGroupSubList {
   // at every sibling's name.
   std::optional<std::uint16_t> firstId_;
   std::vector<std::uint16_t> ids_;  // a leaf's record numbers
+  // Whether a leaf's ids were in key order, every one a record, as the song
+  // database stood at that text revision; unknown when nothing is kept. A
+  // leaf another program wrote may be out of order.
+  struct TKeyOrder {
+    std::uint64_t revision;
+    bool inOrder;
+  };
+  std::optional<TKeyOrder> keyOrder_;
   TChildren children_;              // any other node's children
 };

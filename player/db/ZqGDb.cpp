@@ -35,6 +35,7 @@ void TZqGDb::Open() {
   file_ = std::move(held.file);
   fileExisted_ = held.existed;
   loaded_ = ParseImage(held.image.value_or(std::string()), records_);
+  ++textRevision_;
 }
 
 bool TZqGDb::ParseImage(std::string_view image, TGdbRecord& records) {
@@ -79,6 +80,7 @@ bool TZqGDb::SetField(int kind, int record, const std::string& value) {
     return false;
   }
   records_.SetText(kind, static_cast<std::size_t>(record), value);
+  ++textRevision_;
   return true;
 }
 
@@ -135,6 +137,7 @@ int TZqGDb::AddRecord(const TGdbRecStrings& strings) {
 int TZqGDb::DeleteRecord(int record) {
   if (!HasRecord(record)) return -1;
   records_.Erase(static_cast<std::size_t>(record));
+  ++textRevision_;
   return GetRecordCount();
 }
 
@@ -179,6 +182,7 @@ std::vector<int> TZqGDb::Search(const TId3Info& criteria, std::size_t limit) con
 
 void TZqGDb::Clear() {
   records_.Clear();
+  ++textRevision_;
   loaded_ = true;
 }
 

@@ -129,6 +129,10 @@ class TZqGDb {
   const TGdbRecord& Records() const { return records_; }
 
   int GetRecordCount() const;
+  // Changes whenever a record's text changes or records are loaded, cleared
+  // or renumbered; not when a record is appended. What was learnt of the
+  // records' order holds while it stays the same.
+  std::uint64_t TextRevision() const { return textRevision_; }
   // The kind's string of the record; -1 and an empty result when the record
   // or kind does not exist, else 0.
   int GetField(int kind, int record, std::string& result) const;
@@ -193,4 +197,5 @@ class TZqGDb {
   bool fileExisted_ = false;
   platform::File file_;
   TGdbRecord records_;
+  std::uint64_t textRevision_ = 0;
 };

@@ -74,6 +74,26 @@ TEST_F(GroupTreeTest, NewSongPrecedesEqualAndGreaterTitlesInItsClass) {
   EXPECT_EQ(group->AddId(year1984), 0);
 }
 
+// Leaves another program wrote may be out of order, and a song's title may
+// change after its leaf was last filed into: either way a new song still
+// goes before the first title that is not less than its own.
+TEST_F(GroupTreeTest, NewSongGoesBeforeTheFirstGreaterTitleOfALeafOutOfOrder) {
+  const auto aa = Title("Aa"), ad = Title("Ad"), ab = Title("Ab"), ae = Title("Ae");
+  const auto fromFile = MakeGroup(TListKind::kSongs, {aa, ad, ab, ae});
+  const auto ac = Title("Ac");
+  fromFile->AddId(ac);
+  EXPECT_EQ(Ids(*fromFile), (std::vector<int>{aa, ac, ad, ab, ae}));
+
+  const auto ba = Title("Ba"), bb = Title("Bb"), bc = Title("Bc");
+  const auto renamed = MakeGroup(TListKind::kSongs, {ba, bb});
+  renamed->AddId(bc);
+  ASSERT_EQ(Ids(*renamed), (std::vector<int>{ba, bb, bc}));
+  ASSERT_TRUE(songs->SetField(kGdbTitle, ba, "Bz"));
+  const auto bb2 = Title("Bb2");
+  renamed->AddId(bb2);
+  EXPECT_EQ(Ids(*renamed), (std::vector<int>{bb2, ba, bb, bc}));
+}
+
 TEST_F(GroupTreeTest, NewArtistGetsAPlaceByNameAndEveryLevelBelow) {
   const auto bob = ByArtist("Bob"), dave = ByArtist("dave");
   const auto group = MakeGroup(TListKind::kArtist, {bob, dave});
