@@ -176,18 +176,50 @@ void CopyFileBlocks(const std::string& sourceName, const std::string& targetName
   }
 }
 
+namespace {
+
+// The path itself (number 0), then "name_n.ext" for n = number - 1.
+class NumberedNames {
+ public:
+  explicit NumberedNames(const std::string& path)
+      : path_(path),
+        extension_(ExtensionOf(path)),
+        base_(path.substr(0, path.size() - extension_.size()) + "_") {}
+  std::string At(std::uint64_t number) const {
+    return number == 0 ? path_ : base_ + std::to_string(number - 1) + extension_;
+  }
+
+ private:
+  const std::string& path_;
+  std::string extension_;
+  std::string base_;
+};
+
+}  // namespace
+
 std::optional<std::string> FreeNumberedName(const std::string& path, unsigned lastNumber) {
-  const auto exists = [](const std::string& name) {
-    return platform::fileAttributes(name) != platform::kInvalidAttributes;
-  };
-  if (!exists(path)) return path;
-  const std::string extension = ExtensionOf(path);
-  const std::string base = path.substr(0, path.size() - extension.size()) + "_";
-  for (unsigned number = 0; number <= lastNumber; ++number) {
-    std::string candidate = base + std::to_string(number) + extension;
-    if (!exists(candidate)) return candidate;
+  const NumberedNames names(path);
+  for (std::uint64_t number = 0; number <= lastNumber + std::uint64_t{1}; ++number) {
+    std::string candidate = names.At(number);
+    if (platform::fileAttributes(candidate) == platform::kInvalidAttributes) return candidate;
   }
   return std::nullopt;
+}
+
+TNumberedFile CreateNumberedFile(const std::string& path, unsigned lastNumber, unsigned access, unsigned share) {
+  const NumberedNames names(path);
+  TNumberedFile created;
+  for (std::uint64_t number = 0; number <= lastNumber + std::uint64_t{1}; ++number) {
+    created.name = names.At(number);
+    created.file = platform::File::open(created.name, access, share, platform::Disposition::CreateNew);
+    const platform::ErrorCode error = created.file.error();
+    // A folder at the name refuses access rather than saying it exists.
+    const bool taken = error == platform::kErrorFileExists ||
+                       (error == platform::kErrorAccessDenied &&
+                        platform::fileAttributes(created.name) != platform::kInvalidAttributes);
+    if (!taken) return created;
+  }
+  return created;
 }
 
 std::string EncodeHexEscapes(std::string_view text) {

@@ -68,6 +68,15 @@ void CopyFileBlocks(const std::string& sourceName, const std::string& targetName
 // with n from 0 up to lastNumber, the number going before the name's last
 // "."; nothing when every number is taken.
 std::optional<std::string> FreeNumberedName(const std::string& path, unsigned lastNumber);
+// A new file made at the name FreeNumberedName would give, each name tried by
+// creating it, so that an entry another program makes meanwhile is never
+// opened over. Not open when every number is taken or the file cannot be
+// made (error() tells).
+struct TNumberedFile {
+  std::string name;
+  platform::File file;
+};
+TNumberedFile CreateNumberedFile(const std::string& path, unsigned lastNumber, unsigned access, unsigned share);
 
 std::string EncodeHexEscapes(std::string_view text);
 // Stops at an "=" that two hexadecimal digits do not follow (the rest is dropped).

@@ -82,31 +82,31 @@ void TFileOpThread::Execute() {
 int TFileOpThread::CopyList() {
   while (CopiedCount.load() < count_) {
     if (Terminated()) return kSucceeded;
-    const std::size_t index = CopiedCount.load();
-    // A taken name gets a number; nothing is ever overwritten.
-    const std::optional<std::string> target = FreeNumberedName((*targets_)[index], kLastNameNumber);
-    if (!target) return kFailed;
-    (*targets_)[index] = *target;
-    const int outcome = CopyOneFile(sources_[index], *target);
+    const int outcome = CopyOneFile(CopiedCount.load());
     if (outcome == kDiskFull) return kDiskFull;
     if (outcome != kSucceeded) return kFailed;
   }
   return kSucceeded;
 }
 
-int TFileOpThread::CopyOneFile(const std::string& sourceName, const std::string& targetName) {
-  if (!platform::fileExists(sourceName)) return kSourceMissing;
-  platform::File source = platform::File::open(sourceName, platform::kAccessRead, platform::kShareRead,
+int TFileOpThread::CopyOneFile(std::size_t index) {
+  platform::File source = platform::File::open(sources_[index], platform::kAccessRead, platform::kShareRead,
                                                platform::Disposition::OpenExisting);
-  if (!source.isOpen()) return kFailed;
-  CreatedTarget created{targetName};
-  platform::File target = platform::File::open(targetName, platform::kAccessWrite, platform::kShareNone,
-                                               platform::Disposition::CreateAlways);
-  if (!target.isOpen()) return kFailed;
-  created.remove = true;
+  if (!source.isOpen()) {
+    const platform::ErrorCode error = source.error();
+    return error == platform::kErrorFileNotFound || error == platform::kErrorPathNotFound ? kSourceMissing
+                                                                                          : kFailed;
+  }
+  // A taken name gets a number; nothing is ever overwritten.
+  TNumberedFile created = CreateNumberedFile((*targets_)[index], kLastNameNumber, platform::kAccessWrite,
+                                             platform::kShareNone);
+  if (!created.file.isOpen()) return kFailed;
+  (*targets_)[index] = created.name;
+  CreatedTarget made{created.name, true};
+  platform::File target = std::move(created.file);
 
   const std::optional<std::uint64_t> size = source.size();
-  const std::optional<std::uint64_t> space = platform::freeSpace(targetName);
+  const std::optional<std::uint64_t> space = platform::freeSpace(made.name);
   if (!size || !space) return kFailed;
   if (*space < *size + kSpareBytes) return kDiskFull;
 
@@ -130,7 +130,7 @@ int TFileOpThread::CopyOneFile(const std::string& sourceName, const std::string&
   // Closed before the owner hears of it: it opens the new file at once.
   source.close();
   target.close();
-  created.remove = false;
+  made.remove = false;
   ++CopiedCount;
   Post(WM_FILEOP_LIST, count_, 100);
   WaitForAcknowledgement();

@@ -56,7 +56,9 @@ class TFileOpThread : public platform::Thread {
 
  private:
   int CopyList();
-  int CopyOneFile(const std::string& source, const std::string& target);
+  // Copies sources_[index] to a new file at the free name for targets_[index],
+  // written back there.
+  int CopyOneFile(std::size_t index);
   // Posts the file's rounded percentage after done of size bytes when it
   // differs from the last one posted for the file.
   void PostProgress(std::uint64_t done, std::uint64_t size, int& posted) const;

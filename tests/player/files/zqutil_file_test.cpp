@@ -104,7 +104,7 @@ TEST_F(ZqUtilFile, CopyFileBlocksCopiesEveryByteTellingEachBlock) {
   EXPECT_EQ(readHost("copy.bin"), Pattern(3000));
 }
 
-TEST_F(ZqUtilFile, FreeNumberedNameSkipsEveryTakenEntry) {
+TEST_F(ZqUtilFile, NumberedNamesSkipEveryTakenEntry) {
   struct Row {
     std::vector<std::string> taken;  // files, or folders when ending in "/"
     const char* path;
@@ -131,6 +131,16 @@ TEST_F(ZqUtilFile, FreeNumberedNameSkipsEveryTakenEntry) {
       }
     }
     EXPECT_EQ(FreeNumberedName(row.path, row.lastNumber), row.name) << row.path << " " << row.taken.size();
+    // Made at that name, the taken entries left as they were.
+    const TNumberedFile created =
+        CreateNumberedFile(row.path, row.lastNumber, platform::kAccessWrite, platform::kShareNone);
+    EXPECT_EQ(created.file.isOpen(), row.name.has_value()) << row.path;
+    EXPECT_EQ(created.name, row.name.value_or(created.name)) << row.path;
+    for (const std::string& name : row.taken) {
+      if (name.back() != '/') {
+        EXPECT_EQ(readHost(name), "taken") << name;
+      }
+    }
   }
 }
 

@@ -166,10 +166,11 @@ TEST_F(CopyTargetNumbers, WhenEveryNumberIsTakenTheFileFailsAndNothingIsOverwrit
   for (int number = 0; number <= 65535; ++number) {
     std::ofstream(folder + "/x_" + std::to_string(number) + ".mp3");
   }
+  const Names sources = {"D:\\pc\\new.mp3"};
   Names targets = {"F:\\full\\x.mp3"};
   // No file completes, so nothing waits for an acknowledgement: wait for the
   // worker itself, however long 65536 name tests take on a busy machine.
-  auto worker = start({"D:\\pc\\new.mp3"}, targets);
+  auto worker = start(sources, targets);
   EXPECT_EQ(worker->WaitFor(), TFileOpThread::kFailed);
   std::vector<Posted> posted;
   for (const platform::Message& message : window_.drain()) posted.emplace_back(message.wParam, message.lParam);
