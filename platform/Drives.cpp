@@ -176,6 +176,12 @@ std::optional<Drive> presentDriveOf(const std::string& winPath) {
   return drive.empty() ? std::nullopt : presentDrive(drive[0]);
 }
 
+// The host name of an entry ignoring case, then by short name, in a folder.
+std::optional<std::string> findInexact(const std::string& hostDir, const std::string& name, bool fatMount) {
+  if (auto candidate = shortnames::findByLongName(hostDir, name, fatMount)) return candidate;
+  return shortnames::findByShortName(hostDir, name, fatMount);
+}
+
 // The host name of an existing entry: exact, then ignoring case, then by
 // short name. Nothing when the folder is not a folder.
 std::optional<std::string> findEntry(const std::string& hostDir, const std::string& name, bool fatMount) {
@@ -184,8 +190,7 @@ std::optional<std::string> findEntry(const std::string& hostDir, const std::stri
   // Found, the folder is one: asked first, it spares a look at the folder on the common way.
   if (lstat(hostfolder::join(hostDir, hostName).c_str(), &info) == 0) return hostName;
   if (!hostfolder::isDirectory(hostDir)) return std::nullopt;
-  if (auto candidate = shortnames::findByLongName(hostDir, name, fatMount)) return candidate;
-  return shortnames::findByShortName(hostDir, name, fatMount);
+  return findInexact(hostDir, name, fatMount);
 }
 
 std::string joinComponents(const std::string& root, const std::vector<std::string>& components,
@@ -195,22 +200,47 @@ std::string joinComponents(const std::string& root, const std::vector<std::strin
   return path;
 }
 
-// A path whose every component is there by its exact name, found in one
-// look where the walk below takes one a component: the walk would find each
-// by that same name first. Not for "." and "..", which the walk keeps below
-// the drive's folder.
-bool foundWhole(const std::vector<std::string>& parts, HostPath& result) {
-  if (parts.empty()) return false;
+// The host names of the components when none is "." or "..", which the
+// walk below keeps below the drive's folder.
+std::optional<std::vector<std::string>> plainComponents(const std::vector<std::string>& parts) {
   std::vector<std::string> components;
   for (const std::string& part : parts) {
-    if (part == "." || part == "..") return false;
+    if (part == "." || part == "..") return std::nullopt;
     components.push_back(codepage::toUtf8(part));
   }
-  std::string path = joinComponents(result.drive.hostRoot, components, components.size());
+  return components;
+}
+
+// A path whose every component is there by its exact name, found in one
+// look where the walk below takes one a component: the walk would find each
+// by that same name first.
+bool foundWhole(const std::vector<std::string>& parts, HostPath& result) {
+  auto components = plainComponents(parts);
+  if (!components || components->empty()) return false;
+  std::string path = joinComponents(result.drive.hostRoot, *components, components->size());
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return false;
-  result.components = std::move(components);
+  if (!S_ISLNK(info.st_mode)) result.status = info;
+  result.components = std::move(*components);
   result.path = std::move(path);
+  return true;
+}
+
+// A path not there by its exact name whose folder is: the walk would find
+// the folders by their exact names and miss the exact last one too, so only
+// the last is looked for further. Called when foundWhole was not.
+bool foundInItsFolder(const std::vector<std::string>& parts, HostPath& result) {
+  auto components = plainComponents(parts);
+  if (!components || components->size() < 2) return false;
+  const std::string folder = joinComponents(result.drive.hostRoot, *components, components->size() - 1);
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  const auto entry = findInexact(folder, parts.back(), result.drive.fatMount);
+  if (entry) components->back() = *entry;
+  result.path = hostfolder::join(folder, components->back());
+  result.components = std::move(*components);
+  result.exists = entry.has_value();
+  result.parentExists = true;
   return true;
 }
 
@@ -297,9 +327,9 @@ std::optional<HostPath> resolvePath(const std::string& winPath) {
     setLastError(kErrorPathNotFound);
     return std::nullopt;
   }
-  HostPath result{*drive, drive->hostRoot, {}, true, true};
+  HostPath result{*drive, drive->hostRoot, {}, true, true, std::nullopt};
   const std::vector<std::string> parts = ansiname::splitPath(winPath.substr(2));
-  if (foundWhole(parts, result)) return result;
+  if (foundWhole(parts, result) || foundInItsFolder(parts, result)) return result;
   std::size_t found = 0;  // leading components that exist
   for (const std::string& part : parts) {
     if (part == ".") continue;

@@ -6,6 +6,8 @@
 // sections; then removable FAT mounts from /proc/mounts on free letters from
 // D: upward. It is read afresh by rescanDrives(); a drive exists while its
 // host folder exists, so unplugging is removing or renaming that folder.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +50,9 @@ struct HostPath {
   std::vector<std::string> components;   // host names below the drive's root
   bool exists = false;                   // every component was found
   bool parentExists = false;             // every component but the last was found as a folder
+  // The entry's status as resolving read it, when that read saw the entry
+  // itself by its exact name and it is no link; else look again.
+  std::optional<struct stat> status;
 };
 // Resolves as toHostPath does, telling what was found on the way.
 std::optional<HostPath> resolvePath(const std::string& winPath);

@@ -33,8 +33,8 @@ int openFlags(unsigned access, Disposition disposition, bool exists) {
 // Why an open must fail before anything is touched, or success.
 ErrorCode checkOpen(const HostPath& target, unsigned access, Disposition disposition) {
   if (!target.parentExists) return kErrorPathNotFound;
-  const auto info = hostfolder::statOf(target.path);
-  const bool exists = target.exists && info.has_value();
+  const auto info = !target.exists ? std::nullopt : target.status ? target.status : hostfolder::statOf(target.path);
+  const bool exists = info.has_value();
   if (exists && S_ISDIR(info->st_mode)) return kErrorAccessDenied;
   if (exists && disposition == Disposition::CreateNew) return kErrorFileExists;
   if (!exists && (disposition == Disposition::OpenExisting || disposition == Disposition::TruncateExisting)) {
