@@ -99,7 +99,7 @@ class Indexes {
     return {true, index->held.holderOf(text::upperAscii(shortName))};
   }
 
-  std::optional<std::string> giveLowestFreeName(const std::string& hostDir, const std::string& hostName,
+  std::optional<std::string> keptOrLowestFreeName(const std::string& hostDir, const std::string& hostName,
                                                 const std::string& longName) {
     const std::lock_guard lock(mutex_);
     FolderIndex* index = indexOf(hostDir);
@@ -110,6 +110,7 @@ class Indexes {
       index = &once;
     }
     if (!index->held.has(hostName)) return std::nullopt;
+    if (std::string held = index->held.nameHeldBy(hostName); !held.empty()) return held;
     auto given = index->held.lowestFree(longName);
     if (given && shortnames::keepShortName(hostfolder::join(hostDir, hostName), *given)) {
       index->held.set(hostName, *given);
@@ -249,9 +250,9 @@ Answer findShortName(const std::string& hostDir, std::string_view shortName) {
   return Indexes::instance().findShortName(hostDir, shortName);
 }
 
-std::optional<std::string> giveLowestFreeName(const std::string& hostDir, const std::string& hostName,
+std::optional<std::string> keptOrLowestFreeName(const std::string& hostDir, const std::string& hostName,
                                               const std::string& longName) {
-  return Indexes::instance().giveLowestFreeName(hostDir, hostName, longName);
+  return Indexes::instance().keptOrLowestFreeName(hostDir, hostName, longName);
 }
 
 }  // namespace platform::foldernameindex

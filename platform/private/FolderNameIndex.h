@@ -28,12 +28,13 @@ Answer findLongName(const std::string& hostDir, std::string_view name);
 // ignoring case. An entry not named yet holds none.
 Answer findShortName(const std::string& hostDir, std::string_view shortName);
 
-// Gives an entry without a kept short name the lowest tail number free in
-// its folder, ignoring case against every sibling's kept name and 8.3 long
-// name, keeps it and returns it. Nothing when the entry is not in the folder
+// The kept short name of an entry whose long name is no 8.3 name: the one
+// it holds (another namer may have got there first), else the lowest tail
+// number free in its folder, ignoring case against every sibling's kept name
+// and 8.3 long name, now kept. Nothing when the entry is not in the folder
 // or every number is taken. Call only under the folder's naming lock, which
 // every giver of names holds.
-std::optional<std::string> giveLowestFreeName(const std::string& hostDir, const std::string& hostName,
+std::optional<std::string> keptOrLowestFreeName(const std::string& hostDir, const std::string& hostName,
                                               const std::string& longName);
 
 }  // namespace platform::foldernameindex

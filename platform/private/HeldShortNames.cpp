@@ -97,6 +97,11 @@ void HeldNames::remove(const std::string& hostName) {
   heldBy_.erase(entry);
 }
 
+std::string HeldNames::nameHeldBy(const std::string& hostName) const {
+  const auto held = heldBy_.find(hostName);
+  return held == heldBy_.end() ? std::string() : held->second;
+}
+
 std::optional<std::string> HeldNames::holderOf(const std::string& name) const {
   const auto holders = holders_.find(name);
   if (holders == holders_.end()) return std::nullopt;

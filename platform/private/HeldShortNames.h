@@ -47,6 +47,8 @@ class HeldNames {
   void set(const std::string& hostName, std::string held);
   void remove(const std::string& hostName);
   bool has(const std::string& hostName) const { return heldBy_.count(hostName) > 0; }
+  // What the entry holds; empty when it holds nothing or is not known.
+  std::string nameHeldBy(const std::string& hostName) const;
   // The first host name byte-wise of the entries holding the upper-case name.
   std::optional<std::string> holderOf(const std::string& name) const;
   // The long name's tail name with the lowest number no entry holds.

@@ -65,10 +65,9 @@ void assignMissing(const std::string& hostDir, std::vector<FolderEntry>& entries
 // number is taken.
 std::string assignOne(const std::string& hostDir, const std::string& hostName, const std::string& longName) {
   const NamingLock lock(hostDir);
-  // Another thread or process may have named it while this one waited.
-  std::string kept = keptShortName(hostfolder::join(hostDir, hostName), longName);
-  if (!kept.empty()) return kept;
-  return foldernameindex::giveLowestFreeName(hostDir, hostName, longName).value_or(longName);
+  // Another thread or process may have named it while this one waited: the
+  // folder's index has read that name too.
+  return foldernameindex::keptOrLowestFreeName(hostDir, hostName, longName).value_or(longName);
 }
 
 }  // namespace
