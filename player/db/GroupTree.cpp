@@ -149,7 +149,7 @@ void TGroupSubList::AddToLeaf(const TGroupKeys& keys, std::uint16_t id) {
     const std::uint8_t kind = keys.At(level_);
     const std::string_view text = keys.Text(kind, id);
     const auto before = [&](std::uint16_t other) { return keys.Compare(keys.Text(kind, other), text) < 0; };
-    inOrder = LeafIsInKeyOrder(keys, kind);
+    inOrder = IsInKeyOrder(keys);
     place = inOrder ? std::partition_point(ids_.begin(), ids_.end(), before)
                     : std::find_if_not(ids_.begin(), ids_.end(), before);
   }
@@ -160,28 +160,23 @@ void TGroupSubList::AddToLeaf(const TGroupKeys& keys, std::uint16_t id) {
   UpdateFirstId();
 }
 
-// Learnt by one look at the leaf when the song database's texts changed
-// since it was last learnt.
-bool TGroupSubList::LeafIsInKeyOrder(const TGroupKeys& keys, std::uint8_t kind) {
-  const std::uint64_t revision = keys.TextRevision();
-  if (!keyOrder_ || keyOrder_->revision != revision) {
-    const bool records = std::all_of(ids_.begin(), ids_.end(), [&](std::uint16_t id) { return keys.IsRecord(id); });
-    const bool sorted = std::is_sorted(ids_.begin(), ids_.end(), [&](std::uint16_t a, std::uint16_t b) {
-      return keys.Compare(keys.Text(kind, a), keys.Text(kind, b)) < 0;
-    });
-    keyOrder_ = TKeyOrder{revision, records && sorted};
-  }
-  return keyOrder_->inOrder;
-}
-
 // Leaves are told apart by initial class (only those holding ids count),
-// other nodes by name. A group without key fields files everything into its
-// first top-level leaf.
+// other nodes by name: the first child of the text's name, found by halving
+// when the names are in key order, which finds the same child as looking at
+// each in turn. A group without key fields files everything into its first
+// top-level leaf.
 std::optional<std::size_t> TGroupSubList::ChooseChild(const TGroupKeys& keys, int initialClass,
                                                       std::string_view text) const {
   if (IsRoot() && !keys.IsSorted()) {
     if (!children_.empty() && children_.front()->IsLeaf()) return 0;
     return std::nullopt;
+  }
+  if (IsInKeyOrder(keys)) {
+    const auto first = std::partition_point(children_.begin(), children_.end(), [&](const auto& child) {
+      return keys.Compare(child->Name(keys), text) < 0;
+    });
+    if (first == children_.end() || keys.Compare((*first)->Name(keys), text) != 0) return std::nullopt;
+    return static_cast<std::size_t>(first - children_.begin());
   }
   for (std::size_t i = 0; i < children_.size(); ++i) {
     const TGroupSubList& child = *children_[i];
@@ -191,6 +186,36 @@ std::optional<std::size_t> TGroupSubList::ChooseChild(const TGroupKeys& keys, in
     if (match) return i;
   }
   return std::nullopt;
+}
+
+// Learnt by one look when the song database's texts changed since it was
+// last learnt.
+bool TGroupSubList::IsInKeyOrder(const TGroupKeys& keys) const {
+  const std::uint64_t revision = keys.TextRevision();
+  if (!keyOrder_ || keyOrder_->revision != revision) {
+    keyOrder_ = TKeyOrder{revision, leaf_ ? IdsAreInKeyOrder(keys) : ChildrenAreInKeyOrder(keys)};
+  }
+  return keyOrder_->inOrder;
+}
+
+// Every id a record, their texts in order.
+bool TGroupSubList::IdsAreInKeyOrder(const TGroupKeys& keys) const {
+  const std::uint8_t kind = keys.At(level_);
+  return std::all_of(ids_.begin(), ids_.end(), [&](std::uint16_t id) { return keys.IsRecord(id); }) &&
+         std::is_sorted(ids_.begin(), ids_.end(), [&](std::uint16_t a, std::uint16_t b) {
+           return keys.Compare(keys.Text(kind, a), keys.Text(kind, b)) < 0;
+         });
+}
+
+// Children told apart by name (no leaves), each named by a record or by
+// nothing, their names in order.
+bool TGroupSubList::ChildrenAreInKeyOrder(const TGroupKeys& keys) const {
+  const bool byName = std::all_of(children_.begin(), children_.end(), [&](const auto& child) {
+    return !child->IsLeaf() && (!child->firstId_ || keys.IsRecord(*child->firstId_));
+  });
+  return byName && std::is_sorted(children_.begin(), children_.end(), [&](const auto& a, const auto& b) {
+           return keys.Compare(a->Name(keys), b->Name(keys)) < 0;
+         });
 }
 
 // A new child goes before the first sibling that is not less than it.
@@ -218,8 +243,14 @@ std::size_t TGroupSubList::AddId(const TGroupKeys& keys, std::uint16_t id) {
   std::size_t index = 0;
   if (const auto chosen = ChooseChild(keys, initialClass, text)) {
     index = *chosen;
-    children_[index]->AddId(keys, id);
+    TGroupSubList& child = *children_[index];
+    const auto firstBefore = child.firstId_;
+    child.AddId(keys, id);
+    // Its name keeps its place unless another id named it by another field
+    // (a group whose file gives a primary key other than its first key field).
+    if (child.firstId_ != firstBefore) keyOrder_.reset();
   } else {
+    keyOrder_.reset();
     const auto empty = std::find_if(children_.begin(), children_.end(),
                                     [](const auto& child) { return child->IdCount() == 0; });
     if (empty != children_.end()) {
@@ -252,6 +283,7 @@ bool TGroupSubList::Precedes(const TGroupKeys& keys, const TGroupSubList& a,
 // An exchange sort, as the player's lists have always been ordered: siblings
 // with equal keys may change places.
 void TGroupSubList::SortChildren(const TGroupKeys& keys) {
+  keyOrder_.reset();
   if (children_.size() < 2 || !keys.IsSorted()) return;
   for (std::size_t i = 0; i + 1 < children_.size(); ++i) {
     for (std::size_t j = i + 1; j < children_.size(); ++j) {
@@ -269,6 +301,7 @@ bool TGroupSubList::RemoveId(std::uint16_t id) {
     const bool removed = std::any_of(children_.begin(), children_.end(),
                                      [id](const auto& child) { return child->RemoveId(id); });
     if (!removed) return false;
+    keyOrder_.reset();
   }
   --idCount_;
   UpdateFirstId();
@@ -276,6 +309,7 @@ bool TGroupSubList::RemoveId(std::uint16_t id) {
 }
 
 void TGroupSubList::RemoveEmptyChildren() {
+  keyOrder_.reset();
   for (std::size_t i = children_.size(); i-- > 0;) {
     if (children_[i]->IdCount() == 0) {
       children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -111,9 +111,12 @@ class TGroupSubList {
 
   void BuildChildren(const TGroupKeys& keys, std::span<const std::uint16_t> ids);
   void AddToLeaf(const TGroupKeys& keys, std::uint16_t id);
-  bool LeafIsInKeyOrder(const TGroupKeys& keys, std::uint8_t kind);
   std::optional<std::size_t> ChooseChild(const TGroupKeys& keys, int initialClass,
                                          std::string_view text) const;
+  // A leaf's ids, or the names of the children of any other node, in key order.
+  bool IsInKeyOrder(const TGroupKeys& keys) const;
+  bool IdsAreInKeyOrder(const TGroupKeys& keys) const;
+  bool ChildrenAreInKeyOrder(const TGroupKeys& keys) const;
   std::size_t InsertNewChild(const TGroupKeys& keys, int initialClass, std::string_view text);
   bool Precedes(const TGroupKeys& keys, const TGroupSubList& a, const TGroupSubList& b) const;
   void SortChildren(const TGroupKeys& keys);
@@ -126,13 +129,13 @@ class TGroupSubList {
   // at every sibling's name.
   std::optional<std::uint16_t> firstId_;
   std::vector<std::uint16_t> ids_;  // a leaf's record numbers
-  // Whether a leaf's ids were in key order, every one a record, as the song
-  // database stood at that text revision; unknown when nothing is kept. A
-  // leaf another program wrote may be out of order.
+  // Whether the node was in key order (IsInKeyOrder) as the song database
+  // stood at that text revision; unknown when nothing is kept. A tree
+  // another program wrote may be out of order.
   struct TKeyOrder {
     std::uint64_t revision;
     bool inOrder;
   };
-  std::optional<TKeyOrder> keyOrder_;
+  mutable std::optional<TKeyOrder> keyOrder_;
   TChildren children_;              // any other node's children
 };

@@ -94,6 +94,24 @@ TEST_F(GroupTreeTest, NewSongGoesBeforeTheFirstGreaterTitleOfALeafOutOfOrder) {
   EXPECT_EQ(Ids(*renamed), (std::vector<int>{bb2, ba, bb, bc}));
 }
 
+// The same for the nodes of a level: a new song joins the first node of its
+// artist, also among nodes out of order.
+TEST_F(GroupTreeTest, NewSongJoinsItsArtistAmongNodesOutOfOrder) {
+  const auto carl = ByArtist("Carl"), alan = ByArtist("Alan"), bob = ByArtist("Bob");
+  const auto fromFile = MakeGroup(TListKind::kArtist, {carl, alan, bob});
+  EXPECT_EQ(fromFile->AddId(ByArtist("alan")), 1);
+  EXPECT_EQ(TopNames(*fromFile), (std::vector<std::string>{"Carl", "alan", "Bob"}));
+
+  const auto renamed = MakeGroup(TListKind::kArtist, {alan, bob});
+  const auto cid = ByArtist("Carl");
+  ASSERT_EQ(renamed->AddId(cid), 2);
+  // Filed after Bob's first song, it leaves the node's name as it was.
+  ASSERT_EQ(renamed->AddId(AddSong({.title = "t", .artist = "Bob", .album = "Zed"})), 1);
+  ASSERT_TRUE(songs->SetField(kGdbArtist, cid, "Aaron"));
+  EXPECT_EQ(renamed->AddId(ByArtist("Aaron")), 2);
+  EXPECT_EQ(TopNames(*renamed), (std::vector<std::string>{"Alan", "Bob", "Aaron"}));
+}
+
 TEST_F(GroupTreeTest, NewArtistGetsAPlaceByNameAndEveryLevelBelow) {
   const auto bob = ByArtist("Bob"), dave = ByArtist("dave");
   const auto group = MakeGroup(TListKind::kArtist, {bob, dave});
