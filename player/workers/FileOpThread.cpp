@@ -1,7 +1,9 @@
 #include "player/workers/FileOpThread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/Drives.h"
@@ -21,6 +23,9 @@ constexpr std::size_t kCopyChunkSize = 64 * kProgressBlockSize;
 constexpr std::uint64_t kSpareBytes = 1'994'108;
 // "All sub-folders": deeper than any folder tree a player or a PC holds.
 constexpr int kSubFolderDepth = 100;
+// How long the owner waits for the next file once it has handled one: a few
+// times what copying a small file takes.
+constexpr auto kNextFileWait = std::chrono::microseconds(300);
 // The highest number a free target name may carry ("name_65535.ext").
 constexpr unsigned kLastNameNumber = 65535;
 
@@ -143,6 +148,11 @@ void TFileOpThread::PostProgress(std::uint64_t done, std::uint64_t size, int& po
     Post(WM_FILEOP_LIST, count_, percentage - 1);
     posted = percentage;
   }
+}
+
+void TFileOpThread::AwaitNextFile(std::uint16_t handled) const {
+  const auto until = std::chrono::steady_clock::now() + kNextFileWait;
+  while (CopiedCount.load() == handled && std::chrono::steady_clock::now() < until) std::this_thread::yield();
 }
 
 void TFileOpThread::WaitForAcknowledgement() const {

@@ -51,6 +51,14 @@ class TFileOpThread : public platform::Thread {
   // Written by the owner when it has handled a completed file.
   TAcknowledgedCount AcknowledgedCount;
 
+  // For the owner, once it has acknowledged the handled file and more are to
+  // come: returns when the next file is completed, or after a short while.
+  // A small file is copied within a fraction of a millisecond; handing it
+  // over while the owner is still awake costs less than its message waking
+  // the owner from its event loop (slow, above all in a virtual machine). A
+  // larger file outlasts the wait and the owner goes back to its loop.
+  void AwaitNextFile(std::uint16_t handled) const;
+
  protected:
   void Execute() override;
 

@@ -598,6 +598,7 @@ void TTransferTab::WMFileOpList(const platform::Message& message) {
     }
   }
   worker->AcknowledgedCount = static_cast<std::uint16_t>(number);
+  if (number < static_cast<int>(message.wParam)) worker->AwaitNextFile(static_cast<std::uint16_t>(number));
 }
 
 void TTransferTab::FileSent(int number) {
