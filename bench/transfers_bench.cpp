@@ -113,6 +113,8 @@ void BM_SendToPlayer(benchmark::State& state) {
   NoPrompts prompts;
   bench::BenchWindow window(prompts);
   TTransferTab& tab = *window.Form().TransferTabSheet;
+  // As the window opens on it: the player's music listed (BM_MusicList).
+  tab.TransferTabSheetShow();
   if (!tab.TransferDirectoryListBox->SetDirectory("D:\\MUSIC\\")) throw std::runtime_error("no D:\\MUSIC");
   tab.TransferDirectoryListBoxChange();
   tab.TransferFileListBox->selectAll();
