@@ -365,6 +365,11 @@ std::optional<HostPath> resolvePath(const std::string& winPath) {
   return result;
 }
 
+std::optional<struct stat> statusOf(const HostPath& path) {
+  if (!path.exists) return std::nullopt;
+  return path.status ? path.status : hostfolder::statOf(path.path);
+}
+
 std::optional<std::string> toHostPath(const std::string& winPath) {
   const auto resolved = resolvePath(winPath);
   if (!resolved) return std::nullopt;

@@ -56,6 +56,9 @@ struct HostPath {
 };
 // Resolves as toHostPath does, telling what was found on the way.
 std::optional<HostPath> resolvePath(const std::string& winPath);
+// The status (followed through links) of a resolved path that exists; nothing
+// when it does not, or is gone.
+std::optional<struct stat> statusOf(const HostPath& path);
 
 // Resolves a Windows path to a host path: each existing component by its
 // exact name, then ignoring case, then by its 8.3 short name; ".." never

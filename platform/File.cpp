@@ -9,7 +9,6 @@
 
 #include "platform/Drives.h"
 #include "platform/private/DosAttributes.h"
-#include "platform/private/HostFolder.h"
 
 namespace platform {
 
@@ -33,7 +32,7 @@ int openFlags(unsigned access, Disposition disposition, bool exists) {
 // Why an open must fail before anything is touched, or success.
 ErrorCode checkOpen(const HostPath& target, unsigned access, Disposition disposition) {
   if (!target.parentExists) return kErrorPathNotFound;
-  const auto info = !target.exists ? std::nullopt : target.status ? target.status : hostfolder::statOf(target.path);
+  const auto info = statusOf(target);
   const bool exists = info.has_value();
   if (exists && S_ISDIR(info->st_mode)) return kErrorAccessDenied;
   if (exists && disposition == Disposition::CreateNew) return kErrorFileExists;

@@ -35,7 +35,7 @@ bool succeed() {
 std::optional<HostPath> existing(const std::string& winPath, bool* isFolder = nullptr) {
   auto resolved = resolvePath(winPath);
   if (!resolved) return std::nullopt;
-  const auto info = !resolved->exists ? std::nullopt : resolved->status ? resolved->status : hostfolder::statOf(resolved->path);
+  const auto info = statusOf(*resolved);
   if (!info) {
     setLastError(resolved->parentExists ? kErrorFileNotFound : kErrorPathNotFound);
     return std::nullopt;
