@@ -145,17 +145,11 @@ void WriteFileByPath(const std::string& fileName, const void* buffer, std::size_
   if (file.write(buffer, size).value_or(0) != size) RaiseIoError(platform::lastError());
 }
 
-void CopyFileBlocks(const std::string& sourceName, const std::string& targetName,
-                    const TCopyProgress& onBlock) {
-  if (!platform::fileExists(sourceName)) return;
-  platform::File source = platform::File::open(sourceName, platform::kAccessRead,
-                                               platform::kShareRead,
-                                               platform::Disposition::OpenExisting);
-  if (!source.isOpen()) RaiseIoError(source.error());
-  platform::File target = platform::File::open(targetName, platform::kAccessWrite,
-                                               platform::kShareNone,
-                                               platform::Disposition::CreateAlways);
-  if (!target.isOpen()) RaiseIoError(target.error());
+namespace {
+
+// The blocks of the open source into the open target; any error erases the target.
+void CopyBlocks(platform::File& source, platform::File& target, const std::string& targetName,
+                const TCopyProgress& onBlock) {
   try {
     std::array<std::uint8_t, kCopyBlockSize> block;
     std::uint64_t copied = 0;
@@ -176,7 +170,10 @@ void CopyFileBlocks(const std::string& sourceName, const std::string& targetName
   }
 }
 
-namespace {
+platform::File OpenSource(const std::string& sourceName) {
+  return platform::File::open(sourceName, platform::kAccessRead, platform::kShareRead,
+                              platform::Disposition::OpenExisting);
+}
 
 // The path itself (number 0), then "name_n.ext" for n = number - 1.
 class NumberedNames {
@@ -197,29 +194,44 @@ class NumberedNames {
 
 }  // namespace
 
-std::optional<std::string> FreeNumberedName(const std::string& path, unsigned lastNumber) {
-  const NumberedNames names(path);
-  for (std::uint64_t number = 0; number <= lastNumber + std::uint64_t{1}; ++number) {
-    std::string candidate = names.At(number);
-    if (platform::fileAttributes(candidate) == platform::kInvalidAttributes) return candidate;
-  }
-  return std::nullopt;
+void CopyFileBlocks(const std::string& sourceName, const std::string& targetName,
+                    const TCopyProgress& onBlock) {
+  if (!platform::fileExists(sourceName)) return;
+  platform::File source = OpenSource(sourceName);
+  if (!source.isOpen()) RaiseIoError(source.error());
+  platform::File target = platform::File::open(targetName, platform::kAccessWrite,
+                                               platform::kShareNone,
+                                               platform::Disposition::CreateAlways);
+  if (!target.isOpen()) RaiseIoError(target.error());
+  CopyBlocks(source, target, targetName, onBlock);
 }
 
-TNumberedFile CreateNumberedFile(const std::string& path, unsigned lastNumber, unsigned access, unsigned share) {
+void CopyFileBlocksInto(const std::string& sourceName, platform::File& target, const std::string& targetName,
+                        const TCopyProgress& onBlock) {
+  if (!target.isOpen()) RaiseIoError(target.error());
+  platform::File source = OpenSource(sourceName);
+  if (!source.isOpen()) {
+    target.close();
+    platform::deleteFile(targetName);
+    RaiseIoError(source.error());
+  }
+  CopyBlocks(source, target, targetName, onBlock);
+}
+
+std::optional<TNumberedFile> CreateNumberedFile(const std::string& path, unsigned lastNumber, unsigned access,
+                                                unsigned share) {
   const NumberedNames names(path);
-  TNumberedFile created;
   for (std::uint64_t number = 0; number <= lastNumber + std::uint64_t{1}; ++number) {
-    created.name = names.At(number);
-    created.file = platform::File::open(created.name, access, share, platform::Disposition::CreateNew);
-    const platform::ErrorCode error = created.file.error();
+    std::string name = names.At(number);
+    platform::File file = platform::File::open(name, access, share, platform::Disposition::CreateNew);
+    const platform::ErrorCode error = file.error();
     // A folder at the name refuses access rather than saying it exists.
     const bool taken = error == platform::kErrorFileExists ||
                        (error == platform::kErrorAccessDenied &&
-                        platform::fileAttributes(created.name) != platform::kInvalidAttributes);
-    if (!taken) return created;
+                        platform::fileAttributes(name) != platform::kInvalidAttributes);
+    if (!taken) return TNumberedFile{std::move(name), std::move(file)};
   }
-  return created;
+  return std::nullopt;
 }
 
 std::string EncodeHexEscapes(std::string_view text) {

@@ -63,20 +63,22 @@ using TCopyProgress = std::function<void(std::uint64_t bytesCopied)>;
 // onBlock, when given, hears of every block written (never of an empty source).
 void CopyFileBlocks(const std::string& sourceName, const std::string& targetName,
                     const TCopyProgress& onBlock = {});
-// A name for a new file that takes no existing entry's place: the path
-// itself when no file or folder is there, else the first free "name_n.ext"
-// with n from 0 up to lastNumber, the number going before the name's last
-// "."; nothing when every number is taken.
-std::optional<std::string> FreeNumberedName(const std::string& path, unsigned lastNumber);
-// A new file made at the name FreeNumberedName would give, each name tried by
-// creating it, so that an entry another program makes meanwhile is never
-// opened over. Not open when every number is taken or the file cannot be
-// made (error() tells).
+// The same into a target made for writing, named targetName: a target not
+// open raises its error, a missing source is an error too.
+void CopyFileBlocksInto(const std::string& sourceName, platform::File& target, const std::string& targetName,
+                        const TCopyProgress& onBlock = {});
+// A new file at a name that takes no existing entry's place: the path itself
+// when no file or folder is there, else the first free "name_n.ext" with n
+// from 0 up to lastNumber, the number going before the name's last ".". Each
+// name is tried by creating it, so an entry another program makes meanwhile
+// is never opened over. Nothing when every number is taken; not open when
+// the file cannot be made (error() tells).
 struct TNumberedFile {
   std::string name;
   platform::File file;
 };
-TNumberedFile CreateNumberedFile(const std::string& path, unsigned lastNumber, unsigned access, unsigned share);
+std::optional<TNumberedFile> CreateNumberedFile(const std::string& path, unsigned lastNumber, unsigned access,
+                                                unsigned share);
 
 std::string EncodeHexEscapes(std::string_view text);
 // Stops at an "=" that two hexadecimal digits do not follow (the rest is dropped).

@@ -103,12 +103,12 @@ int TFileOpThread::CopyOneFile(std::size_t index) {
                                                                                           : kFailed;
   }
   // A taken name gets a number; nothing is ever overwritten.
-  TNumberedFile created = CreateNumberedFile((*targets_)[index], kLastNameNumber, platform::kAccessWrite,
-                                             platform::kShareNone);
-  if (!created.file.isOpen()) return kFailed;
-  (*targets_)[index] = created.name;
-  CreatedTarget made{created.name, true};
-  platform::File target = std::move(created.file);
+  std::optional<TNumberedFile> created = CreateNumberedFile((*targets_)[index], kLastNameNumber,
+                                                            platform::kAccessWrite, platform::kShareNone);
+  if (!created || !created->file.isOpen()) return kFailed;
+  (*targets_)[index] = created->name;
+  CreatedTarget made{created->name, true};
+  platform::File target = std::move(created->file);
 
   const std::optional<std::uint64_t> size = source.size();
   const std::optional<std::uint64_t> space = platform::freeSpace(made.name);

@@ -180,25 +180,26 @@ void TProgressForm::TimerTick() {
 bool TProgressForm::CopyFile(int index) {
   ShowProgress(*TotalProgressBar, index * 100 / count_);
   ShowProgress(*TrackProgressBar, 0);
-  const std::optional<std::string> target = FreeNumberedName(targets_[index], kLastNameNumber);
-  if (!target) {
-    throw platform::Exception("Error copying file: every name up to _" + std::to_string(kLastNameNumber) + " of " +
-                              targets_[index] + " is taken");
-  }
-  targets_[index] = *target;
   const std::string& source = sources_[index];
   if (!platform::fileExists(source)) {
     ShowNotice(source + " does not exist!!");
     ShowProgress(*TotalProgressBar, (index * 100 + 100) / count_);
     return false;
   }
+  std::optional<TNumberedFile> target =
+      CreateNumberedFile(targets_[index], kLastNameNumber, platform::kAccessWrite, platform::kShareNone);
+  if (!target) {
+    throw platform::Exception("Error copying file: every name up to _" + std::to_string(kLastNameNumber) + " of " +
+                              targets_[index] + " is taken");
+  }
+  targets_[index] = target->name;
   const std::uint64_t size = platform::fileSize(source).value_or(0);
   try {
-    CopyFileBlocks(source, *target, [this, size](std::uint64_t copied) {
+    CopyFileBlocksInto(source, target->file, target->name, [this, size](std::uint64_t copied) {
       ShowProgress(*TrackProgressBar, size == 0 ? 100 : static_cast<int>(std::min<std::uint64_t>(copied * 100 / size, 100)));
     });
   } catch (const std::exception&) {
-    const std::optional<std::uint64_t> space = platform::freeSpace(*target);
+    const std::optional<std::uint64_t> space = platform::freeSpace(target->name);
     if (space && *space + kSpareBytes < size) throw platform::Exception("Not enough free space!!");
     throw;
   }

@@ -130,12 +130,14 @@ TEST_F(ZqUtilFile, NumberedNamesSkipEveryTakenEntry) {
         writeHost(name, "taken");
       }
     }
-    EXPECT_EQ(FreeNumberedName(row.path, row.lastNumber), row.name) << row.path << " " << row.taken.size();
-    // Made at that name, the taken entries left as they were.
-    const TNumberedFile created =
+    const std::optional<TNumberedFile> created =
         CreateNumberedFile(row.path, row.lastNumber, platform::kAccessWrite, platform::kShareNone);
-    EXPECT_EQ(created.file.isOpen(), row.name.has_value()) << row.path;
-    EXPECT_EQ(created.name, row.name.value_or(created.name)) << row.path;
+    ASSERT_EQ(created.has_value(), row.name.has_value()) << row.path << " " << row.taken.size();
+    if (created) {
+      EXPECT_EQ(created->name, *row.name);
+      EXPECT_TRUE(created->file.isOpen()) << created->name;
+    }
+    // The taken entries are left as they were.
     for (const std::string& name : row.taken) {
       if (name.back() != '/') {
         EXPECT_EQ(readHost(name), "taken") << name;
@@ -146,6 +148,14 @@ TEST_F(ZqUtilFile, NumberedNamesSkipEveryTakenEntry) {
 
 TEST_F(ZqUtilFile, CopyFileBlocksDoesNothingWithoutASource) {
   CopyFileBlocks("D:\\missing.bin", "D:\\target.bin");
+  EXPECT_FALSE(existsHost("target.bin"));
+}
+
+TEST_F(ZqUtilFile, CopyFileBlocksIntoAMadeFileErasesItWithoutASource) {
+  std::optional<TNumberedFile> made =
+      CreateNumberedFile("D:\\target.bin", 0, platform::kAccessWrite, platform::kShareNone);
+  ASSERT_TRUE(made && made->file.isOpen());
+  EXPECT_THROW(CopyFileBlocksInto("D:\\missing.bin", made->file, made->name), platform::EInOutError);
   EXPECT_FALSE(existsHost("target.bin"));
 }
 
