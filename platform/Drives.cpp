@@ -213,32 +213,29 @@ std::optional<std::vector<std::string>> plainComponents(const std::vector<std::s
 
 // A path whose every component is there by its exact name, found in one
 // look where the walk below takes one a component: the walk would find each
-// by that same name first.
-bool foundWhole(const std::vector<std::string>& parts, HostPath& result) {
-  auto components = plainComponents(parts);
-  if (!components || components->empty()) return false;
-  std::string path = joinComponents(result.drive.hostRoot, *components, components->size());
+// by that same name first. Takes the components only when found.
+bool foundWhole(std::vector<std::string>& components, HostPath& result) {
+  std::string path = joinComponents(result.drive.hostRoot, components, components.size());
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return false;
   if (!S_ISLNK(info.st_mode)) result.status = info;
-  result.components = std::move(*components);
+  result.components = std::move(components);
   result.path = std::move(path);
   return true;
 }
 
 // A path not there by its exact name whose folder is: the walk would find
 // the folders by their exact names and miss the exact last one too, so only
-// the last is looked for further. Called when foundWhole was not.
-bool foundInItsFolder(const std::vector<std::string>& parts, HostPath& result) {
-  auto components = plainComponents(parts);
-  if (!components || components->size() < 2) return false;
-  const std::string folder = joinComponents(result.drive.hostRoot, *components, components->size() - 1);
+// the last (lastPart, ANSI) is looked for further. Called when foundWhole was not.
+bool foundInItsFolder(std::vector<std::string> components, const std::string& lastPart, HostPath& result) {
+  if (components.size() < 2) return false;
+  const std::string folder = joinComponents(result.drive.hostRoot, components, components.size() - 1);
   struct stat info {};
   if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  const auto entry = findInexact(folder, parts.back(), result.drive.fatMount);
-  if (entry) components->back() = *entry;
-  result.path = hostfolder::join(folder, components->back());
-  result.components = std::move(*components);
+  const auto entry = findInexact(folder, lastPart, result.drive.fatMount);
+  if (entry) components.back() = *entry;
+  result.path = hostfolder::join(folder, components.back());
+  result.components = std::move(components);
   result.exists = entry.has_value();
   result.parentExists = true;
   return true;
@@ -329,7 +326,9 @@ std::optional<HostPath> resolvePath(const std::string& winPath) {
   }
   HostPath result{*drive, drive->hostRoot, {}, true, true, std::nullopt};
   const std::vector<std::string> parts = ansiname::splitPath(winPath.substr(2));
-  if (foundWhole(parts, result) || foundInItsFolder(parts, result)) return result;
+  if (auto plain = plainComponents(parts); plain && !plain->empty()) {
+    if (foundWhole(*plain, result) || foundInItsFolder(std::move(*plain), parts.back(), result)) return result;
+  }
   std::size_t found = 0;  // leading components that exist
   for (const std::string& part : parts) {
     if (part == ".") continue;
