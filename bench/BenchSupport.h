@@ -1,8 +1,8 @@
 #pragma once
 // What the benchmarks share: temporary folders and players for the platform
 // layer (a folder holding the drives' folders and the layer's configuration
-// file, removed at exit; a player's default profile), corpus folders kept between runs, and a counter of
-// files per second.
+// file, removed at exit; a player's default profile), corpus folders kept
+// between runs, and a counter of files per second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
