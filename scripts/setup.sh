@@ -9,7 +9,7 @@ LUMIVOX_PACKAGES=(
   clang
   python3-mutagen python3-vobject python3-pil imagemagick lame
   libogg-dev libvorbis-dev vorbis-tools sox
-  libtag1-dev
+  libtag1-dev zlib1g-dev
   tzdata
   qt6-base-dev fonts-dejavu-core
 )

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include <zlib.h>
+
 #include "platform/CodePage.h"
 #include "platform/Utf16.h"
 #include "player/tags/Genres.h"
@@ -35,6 +37,12 @@ constexpr std::uint16_t kV24Encrypted = 0x0004;
 constexpr std::uint16_t kV24Unsync = 0x0002;
 constexpr std::uint16_t kV24DataLength = 0x0001;
 constexpr std::size_t kDataLengthSize = 4;
+// A v2.3 compressed frame states its inflated size in 4 bytes before the data.
+constexpr std::size_t kV23InflatedSizeSize = 4;
+// A frame inflating to more than this is taken as damaged.
+constexpr std::uint64_t kMaxInflatedBytes = 64 * 1024 * 1024;
+// No deflate stream inflates to more than this many times its own size.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 constexpr std::uint8_t kLatin1 = 0;
 constexpr std::uint8_t kUtf16Bom = 1;
@@ -85,10 +93,53 @@ std::size_t FramesStart(std::string_view tag, const TagHeader& header) {
   return static_cast<std::size_t>(std::min<std::uint64_t>(kHeaderSize + length, tag.size()));
 }
 
-std::uint64_t FrameSize(const std::uint8_t* sizeBytes, std::uint8_t version) {
-  if (version == 2) return ReadBigEndian(sizeBytes, 3);
-  if (version == 3) return ReadBigEndian(sizeBytes, 4);
+// How a tag states its frame sizes.
+enum class SizeForm { kV22, kPlain, kSyncsafe };
+
+std::uint64_t FrameSize(const std::uint8_t* sizeBytes, SizeForm form) {
+  if (form == SizeForm::kV22) return ReadBigEndian(sizeBytes, 3);
+  if (form == SizeForm::kPlain) return ReadBigEndian(sizeBytes, 4);
   return ReadSyncsafe(sizeBytes);
+}
+
+// Whether v2.4 frame sizes read in this form lead from frame to frame: each
+// frame ends where another frame's id begins, at padding or at the tag's end.
+bool SizesLand(std::string_view tag, std::size_t position, SizeForm form) {
+  while (position < tag.size() && tag[position] != '\0') {
+    if (tag.size() - position < kV23FrameHeader || !IsValidV23Id(tag.substr(position, 4))) return false;
+    const std::uint64_t size = FrameSize(Bytes(tag) + position + 4, form);
+    if (size > tag.size() - position - kV23FrameHeader) return false;
+    position += kV23FrameHeader + static_cast<std::size_t>(size);
+  }
+  return true;
+}
+
+// A v2.4 tag states syncsafe frame sizes; some writers put plain 32-bit
+// numbers there instead, which only a walk over the frames tells apart.
+SizeForm SizeFormOf(std::string_view tag, std::size_t framesStart, std::uint8_t version) {
+  if (version == 2) return SizeForm::kV22;
+  if (version == 3) return SizeForm::kPlain;
+  const bool plain = !SizesLand(tag, framesStart, SizeForm::kSyncsafe) &&
+                     SizesLand(tag, framesStart, SizeForm::kPlain);
+  return plain ? SizeForm::kPlain : SizeForm::kSyncsafe;
+}
+
+// The zlib stream inflated, when it ends within the stated size.
+std::optional<std::string> Inflate(std::string_view compressed, std::uint64_t statedSize) {
+  if (statedSize > kMaxInflatedBytes) return std::nullopt;
+  const std::uint64_t room = std::min<std::uint64_t>(statedSize, kMaxDeflateRatio * compressed.size());
+  std::string out(static_cast<std::size_t>(room), '\0');
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return std::nullopt;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  stream.avail_in = static_cast<uInt>(compressed.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = inflate(&stream, Z_FINISH);
+  out.resize(out.size() - stream.avail_out);
+  inflateEnd(&stream);
+  if (result != Z_STREAM_END) return std::nullopt;
+  return out;
 }
 
 std::u16string Utf16Units(std::string_view bytes, bool bigEndian) {
@@ -303,11 +354,12 @@ void ScanFrames(std::string_view tag, const TagHeader& header,
   const std::size_t idLength = header.version == 2 ? 3 : 4;
   const std::size_t frameHeader = header.version == 2 ? kV22FrameHeader : kV23FrameHeader;
   std::size_t position = FramesStart(tag, header);
+  const SizeForm sizeForm = SizeFormOf(tag, position, header.version);
   while (tag.size() - position >= frameHeader) {
     const std::string_view id = tag.substr(position, idLength);
     if (id.front() < 'A' || id.front() > 'Z') break;  // padding
     const std::uint8_t* p = Bytes(tag) + position + idLength;
-    const std::uint64_t size = FrameSize(p, header.version);
+    const std::uint64_t size = FrameSize(p, sizeForm);
     const std::size_t contentStart = position + frameHeader;
     if (size > tag.size() - contentStart) break;
     RawFrame frame;
@@ -322,18 +374,31 @@ void ScanFrames(std::string_view tag, const TagHeader& header,
 std::optional<std::string> PlainContent(const RawFrame& frame, const TagHeader& header) {
   std::string_view content = frame.content;
   if (header.version == 3) {
-    if (frame.flags & (kV23Compressed | kV23Encrypted)) return std::nullopt;
+    if (frame.flags & kV23Encrypted) return std::nullopt;
+    std::uint64_t inflatedSize = 0;
+    const bool compressed = frame.flags & kV23Compressed;
+    if (compressed) {
+      if (content.size() < kV23InflatedSizeSize) return std::nullopt;
+      inflatedSize = ReadBigEndian(Bytes(content), kV23InflatedSizeSize);
+      content.remove_prefix(kV23InflatedSizeSize);
+    }
     if (frame.flags & kV23Grouped) content.remove_prefix(std::min<std::size_t>(1, content.size()));
-    return std::string(content);
+    return compressed ? Inflate(content, inflatedSize) : std::string(content);
   }
   if (header.version == 4) {
-    if (frame.flags & (kV24Compressed | kV24Encrypted)) return std::nullopt;
+    if (frame.flags & kV24Encrypted) return std::nullopt;
     if (frame.flags & kV24Grouped) content.remove_prefix(std::min<std::size_t>(1, content.size()));
+    std::optional<std::uint64_t> dataLength;
     if (frame.flags & kV24DataLength) {
-      content.remove_prefix(std::min(kDataLengthSize, content.size()));
+      if (content.size() < kDataLengthSize) return std::nullopt;
+      dataLength = ReadSyncsafe(Bytes(content));
+      content.remove_prefix(kDataLengthSize);
     }
     const bool unsync = (frame.flags & kV24Unsync) || (header.flags & kFlagUnsync);
-    return unsync ? Resynchronise(content) : std::string(content);
+    std::string plain = unsync ? Resynchronise(content) : std::string(content);
+    if ((frame.flags & kV24Compressed) == 0) return plain;
+    // Only the data length bounds what a compressed frame inflates to.
+    return dataLength ? Inflate(plain, *dataLength) : std::nullopt;
   }
   return std::string(content);
 }
@@ -476,8 +541,9 @@ std::optional<std::string> ConvertToV23(const RawFrame& frame, const TagHeader& 
       std::find(kV24Only.begin(), kV24Only.end(), frame.id) != kV24Only.end()) {
     return std::nullopt;
   }
-  // Compressed and encrypted frames cannot be carried over; the rest loses
-  // its data length and unsynchronisation, and keeps its group byte.
+  // Encrypted frames and frames that do not inflate cannot be carried over;
+  // the rest loses its compression, data length and unsynchronisation, and
+  // keeps its group byte.
   auto content = PlainContent(frame, header);
   if (!content) return std::nullopt;
   *content = InV23Encoding(frame.id, *content);

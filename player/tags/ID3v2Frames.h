@@ -41,12 +41,15 @@ struct RawFrame {
 
 // Calls onFrame for each frame of the tag bytes (the tag from its header on,
 // possibly cut short by the file's end). The scan ends at padding, at a frame
-// that runs past the tag, or at the tag's end.
+// that runs past the tag, or at the tag's end. A v2.4 tag whose syncsafe
+// frame sizes do not lead from frame to frame, while plain 32-bit ones do,
+// is read with plain sizes.
 void ScanFrames(std::string_view tag, const TagHeader& header,
                 const std::function<void(const RawFrame&)>& onFrame);
 
 // The frame's content without its format extras (group byte, data length,
-// unsynchronisation); nothing for a compressed or encrypted frame.
+// unsynchronisation), a compressed frame inflated within the size it states;
+// nothing for an encrypted frame or one that does not inflate.
 std::optional<std::string> PlainContent(const RawFrame& frame, const TagHeader& header);
 
 // Text encodings: 0 ISO-8859-1 (taken as the system code page's bytes, as

@@ -82,6 +82,34 @@ inline void TagWithMutagen(const std::string& hostPath, int version, bool withV1
   ASSERT_EQ(sim::RunCommand(command).status, 0) << command;
 }
 
+// Puts before the file's bytes an ID3v2 tag of the version, built byte by
+// byte by Python for frame forms that mutagen does not write: frames is a
+// Python list expression over the helpers
+//   f(id, data, flags=0)  a frame with a syncsafe size in v2.4, else plain;
+//   plain(id, data, flags=0)  a v2.4 frame whose size is a plain 32-bit number;
+//   z(id, data)  a compressed frame: v2.3 with its inflated size before the
+//                zlib data, v2.4 with a data-length indicator;
+//   t(text)  text frame content (UTF-8 in v2.4, ISO-8859-1 in v2.3).
+// The tag ends with 64 bytes of padding.
+inline void PrependHandMadeTag(const std::string& hostPath, int version, const std::string& frames) {
+  const std::string script =
+      "import sys,struct,zlib\n"
+      "path,v=sys.argv[1],int(sys.argv[2])\n"
+      "def ss(n): return bytes([(n>>21)&127,(n>>14)&127,(n>>7)&127,n&127])\n"
+      "def head(i,n,flags,syncsafe): return i.encode()+(ss(n) if syncsafe else struct.pack('>I',n))+struct.pack('>H',flags)\n"
+      "def f(i,d,flags=0): return head(i,len(d),flags,v==4)+d\n"
+      "def plain(i,d,flags=0): return head(i,len(d),flags,False)+d\n"
+      "def z(i,d):\n"
+      "  c=zlib.compress(d)\n"
+      "  return f(i,ss(len(d))+c,0x0009) if v==4 else f(i,struct.pack('>I',len(d))+c,0x0080)\n"
+      "def t(s): return b'\\x03'+s.encode('utf-8') if v==4 else b'\\x00'+s.encode('latin-1')\n"
+      "body=b''.join(eval(sys.argv[3]))+bytes(64)\n"
+      "audio=open(path,'rb').read()\n"
+      "open(path,'wb').write(b'ID3'+bytes([v,0,0])+ss(len(body))+body+audio)\n";
+  const std::string command = sim::DebianPythonCommand(script, {hostPath, std::to_string(version), frames});
+  ASSERT_EQ(sim::RunCommand(command).status, 0) << command;
+}
+
 // What mutagen reads: each frame by its key ("TIT2", "COMM::eng",
 // "TXXX:REPLAYGAIN_TRACK_GAIN", "APIC:"), text frames as their texts joined
 // by "|", pictures as "<mime> <data length>"; "version", "size" (the tag's

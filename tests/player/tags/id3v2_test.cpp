@@ -267,6 +267,73 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"title", "Group"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Frame forms other writers use, built byte by byte: what mutagen reads of
+// them is what we read, and a title edit keeps every other frame as mutagen
+// reads it.
+struct HandMadeCase {
+  const char* name;
+  int version;
+  std::string frames;  // for tagtest::PrependHandMadeTag
+  std::map<std::string, std::string> fields;
+};
+void PrintTo(const HandMadeCase& c, std::ostream* os) { *os << c.name; }
+
+class ID3v2HandMade : public ::testing::TestWithParam<HandMadeCase> {};
+
+TEST_P(ID3v2HandMade, ReadsAsMutagenAndKeepsTheOtherFramesOnATitleEdit) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  const HandMadeCase& c = GetParam();
+  TagFolder folder;
+  const std::string host = folder.host("h.mp3");
+  tagtest::MakeMp3(host);
+  tagtest::PrependHandMadeTag(host, c.version, c.frames);
+  auto before = tagtest::ReadWithMutagen(host);
+  TID3v2 tag;
+  ASSERT_TRUE(tag.ReadFromFile(TagFolder::win("h.mp3")));
+  ExpectFields(tag, c.fields);
+  const std::map<std::string, std::string> frameOf = {
+      {"title", "TIT2"}, {"artist", "TPE1"}, {"album", "TALB"}, {"genre", "TCON"}, {"comment", "COMM::eng"}};
+  for (const auto& [name, frame] : frameOf) {
+    const auto read = before.find(frame);
+    EXPECT_EQ(Fields(tag)[name], read == before.end() ? "" : read->second) << name;
+  }
+
+  ASSERT_TRUE(UpdateFileTags(tag, TagFolder::win("h.mp3"), TTagEdits{.Title = "New"}));
+  auto after = tagtest::ReadWithMutagen(host);
+  EXPECT_EQ(after["TIT2"], "New");
+  for (auto* values : {&before, &after}) {
+    for (const char* key : {"TIT2", "version", "size"}) values->erase(key);
+  }
+  EXPECT_EQ(after, before);
+}
+
+const std::string kPicture = "b'\\x00image/png\\x00\\x03\\x00'+b'p'*3000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ID3v2HandMade,
+    ::testing::Values(
+        // Sizes of 128 and more differ between the two forms.
+        HandMadeCase{"V24PlainFrameSizes", 4,
+                     "[plain('COMM', b'\\x03eng\\x00'+b'c'*300), plain('TIT2', t('Plain sizes')),"
+                     " plain('TPE1', t('Artist')), plain('APIC', " + kPicture + "), plain('TALB', t('Album'))]",
+                     {{"title", "Plain sizes"}, {"artist", "Artist"}, {"album", "Album"},
+                      {"comment", std::string(300, 'c')}}},
+        HandMadeCase{"V24SyncsafeSizesOfPlainLook", 4,
+                     "[f('TIT2', t('T'*200)), f('TPE1', t('Artist')), f('APIC', " + kPicture + ")]",
+                     {{"title", std::string(200, 'T')}, {"artist", "Artist"}}},
+        // A frame that does not inflate is left out; the frames after it are read.
+        HandMadeCase{"V23CompressedFrames", 3,
+                     "[z('TIT2', t('Zipped title')), f('TPE1', t('Artist')),"
+                     " f('TALB', struct.pack('>I', 5)+b'junk!', 0x0080), f('TCON', t('Jazz')),"
+                     " z('TXXX', b'\\x00note\\x00'+b'n'*500), z('APIC', " + kPicture + ")]",
+                     {{"title", "Zipped title"}, {"artist", "Artist"}, {"genre", "Jazz"}}},
+        HandMadeCase{"V24CompressedFrames", 4,
+                     "[z('TIT2', t('Zipped title')), z('TPE1', t('Artist')),"
+                     " f('TALB', ss(5)+b'junk!', 0x0009), f('TCON', t('Jazz')),"
+                     " z('TXXX', b'\\x03note\\x00'+b'n'*500), z('APIC', " + kPicture + ")]",
+                     {{"title", "Zipped title"}, {"artist", "Artist"}, {"genre", "Jazz"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class ID3v2Write : public ::testing::Test {
  protected:
   void SetUp() override {
