@@ -1,6 +1,7 @@
 #include "player/pim/ContentLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -8,11 +9,54 @@
 
 namespace {
 
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
+constexpr char kBackslash = '\\';
+constexpr char kQuote = '"';
+
+// One line of the text as it stands, without its line break.
+struct PhysicalLine {
+  std::string_view text;
+  TTextSpan span;
+};
+
+std::vector<PhysicalLine> PhysicalLines(std::string_view text) {
+  std::vector<PhysicalLine> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back({text.substr(start), {start, text.size()}});
+      break;
+    }
+    std::size_t next = end + 1;
+    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    lines.push_back({text.substr(start, end - start), {start, next}});
+    start = next;
+  }
+  return lines;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The first separator outside double quotes at or after start; npos
+// without one.
+std::size_t FindOutsideQuotes(std::string_view text, char separator, std::size_t start = 0) {
+  bool quoted = false;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (text[i] == kQuote) {
+      quoted = !quoted;
+    } else if (text[i] == separator && !quoted) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::vector<std::string> SplitAt(std::string_view text, char separator, bool outsideQuotes) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t end = text.find(separator, start);
+    const std::size_t end =
+        outsideQuotes ? FindOutsideQuotes(text, separator, start) : text.find(separator, start);
     if (end == std::string_view::npos) break;
     parts.emplace_back(text.substr(start, end - start));
     start = end + 1;
@@ -31,38 +75,154 @@ bool ClosesBlock(const TContentLine& line) {
          std::all_of(word.begin(), word.end(), isWordChar);
 }
 
+// A logical line and whether its value is quoted-printable, which is known
+// once its name part is whole (a ":" is in it).
+class LogicalLine {
+ public:
+  explicit LogicalLine(const PhysicalLine& first) : line_{std::string(first.text), first.span} { Look(); }
+
+  // Joins the next line when it continues this one.
+  bool Take(const PhysicalLine& next) {
+    if (SoftBreakBefore(next)) {
+      line_.text.pop_back();
+      line_.text += next.text;
+    } else if (!next.text.empty() && IsBlank(next.text.front())) {
+      line_.text += next.text.substr(1);
+    } else {
+      return false;
+    }
+    line_.span.end = next.span.end;
+    Look();
+    return true;
+  }
+
+  TTextLine Done() { return std::move(line_); }
+
+ private:
+  bool SoftBreakBefore(const PhysicalLine& next) const {
+    return quotedPrintable_ && !line_.text.empty() && line_.text.back() == '=' &&
+           !ClosesBlock(TContentLine(next.text));
+  }
+
+  // The name part is read once, when the first ":" arrives.
+  void Look() {
+    if (headRead_ || line_.text.find(':') == std::string::npos) return;
+    headRead_ = true;
+    quotedPrintable_ = TContentLine(line_.text).IsQuotedPrintable();
+  }
+
+  TTextLine line_;
+  bool headRead_ = false;
+  bool quotedPrintable_ = false;
+};
+
+bool IsLead(char c, int codePage) {
+  return platform::codepage::isLeadByte(static_cast<unsigned char>(c), codePage);
+}
+
+// The length of the character or backslash escape at the position: a
+// double-byte character of the code page, a backslash and the character it
+// escapes, or one byte.
+std::size_t UnitLength(std::string_view text, std::size_t at, int codePage) {
+  if (at + 1 >= text.size()) return 1;
+  if (IsLead(text[at], codePage)) return 2;
+  if (text[at] == kBackslash && !IsLead(text[at + 1], codePage)) return 2;
+  return 1;
+}
+
+// What a backslash escape stands for; the escape as it stands when it is
+// none of the five.
+std::string_view Unescaped(std::string_view unit) {
+  if (unit.size() != 2 || unit[0] != kBackslash) return unit;
+  switch (unit[1]) {
+    case kBackslash:
+      return "\\";
+    case ';':
+      return ";";
+    case ',':
+      return ",";
+    case 'n':
+    case 'N':
+      return "\r\n";
+    default:
+      return unit;
+  }
+}
+
+// The text with its backslash escapes decoded; an unknown escape keeps its
+// backslash, and its second character is read again on its own.
+std::string BackslashUnescaped(std::string_view text) {
+  const int codePage = platform::codepage::active();
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = UnitLength(text, i, codePage);
+    const std::string_view unit = text.substr(i, length);
+    const std::string_view decoded = Unescaped(unit);
+    if (decoded == unit && unit[0] == kBackslash) {
+      result += kBackslash;
+      ++i;
+      continue;
+    }
+    result += decoded;
+    i += length;
+  }
+  return result;
+}
+
+// Cut at every ";" that is not escaped, characters of the code page whole.
+std::vector<std::string> SplitUnescaped(std::string_view text) {
+  const int codePage = platform::codepage::active();
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ';') {
+      parts.emplace_back(text.substr(start, i - start));
+      start = ++i;
+      continue;
+    }
+    i += UnitLength(text, i, codePage);
+  }
+  parts.emplace_back(text.substr(std::min(start, text.size())));
+  return parts;
+}
+
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A quoted-printable value decoded; an "=3B" becomes the escape "\;", a
+// ";" that does not cut the value into components.
+std::string QuotedPrintableText(std::string_view raw) {
+  std::string marked;
+  marked.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size();) {
+    if (raw[i] != '=' || i + 2 >= raw.size() || !IsHexDigit(raw[i + 1]) || !IsHexDigit(raw[i + 2])) {
+      marked += raw[i++];
+      continue;
+    }
+    const std::string_view escape = raw.substr(i, 3);
+    marked += UpperCaseAnsi(escape) == "=3B" ? std::string_view("=5C=3B") : escape;
+    i += 3;
+  }
+  return DecodeHexEscapes(marked);
+}
+
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
+  for (const PhysicalLine& line : PhysicalLines(text)) lines.emplace_back(line.text);
   return lines;
 }
 
-std::vector<std::string> JoinSoftLineBreaks(std::vector<std::string> lines) {
-  std::vector<std::string> joined;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string line = std::move(lines[i]);
-    if (TContentLine(line).IsQuotedPrintable()) {
-      while (!line.empty() && line.back() == '=' && i + 1 < lines.size() &&
-             !ClosesBlock(TContentLine(lines[i + 1]))) {
-        line.pop_back();
-        line += lines[++i];
-      }
-    }
-    joined.push_back(std::move(line));
+std::vector<TTextLine> UnfoldedLines(std::string_view text) {
+  const std::vector<PhysicalLine> physical = PhysicalLines(text);
+  std::vector<TTextLine> lines;
+  for (std::size_t i = 0; i < physical.size(); ++i) {
+    LogicalLine line(physical[i]);
+    while (i + 1 < physical.size() && line.Take(physical[i + 1])) ++i;
+    lines.push_back(line.Done());
   }
-  return joined;
+  return lines;
 }
 
 std::string LineBreaksToBlanks(std::string_view text) {
@@ -71,6 +231,21 @@ std::string LineBreaksToBlanks(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     result.push_back(text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
+  }
+  return result;
+}
+
+std::string BackslashEscaped(std::string_view text) {
+  const int codePage = platform::codepage::active();
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsLead(text[i], codePage) && i + 1 < text.size()) {
+      result += text.substr(i++, 2);
+    } else {
+      if (text[i] == kBackslash) result += kBackslash;
+      result += text[i];
+    }
   }
   return result;
 }
@@ -90,15 +265,19 @@ std::string QuotedPrintableValue(std::string_view text) {
 }
 
 TContentLine::TContentLine(std::string_view line) {
-  const std::size_t colon = line.find(':');
+  std::size_t colon = FindOutsideQuotes(line, ':');
+  if (colon == std::string_view::npos) colon = line.find(':');
   if (colon == std::string_view::npos) {
     names_.emplace_back();
     value_ = line;
   } else {
-    names_ = SplitAt(UpperCaseAnsi(line.substr(0, colon)), ';');
+    const std::string_view head = line.substr(0, colon);
+    names_ = SplitAt(UpperCaseAnsi(head), ';', true);
+    parameters_ = SplitAt(head, ';', true);
+    parameters_.erase(parameters_.begin());
     value_ = line.substr(colon + 1);
   }
-  values_ = SplitAt(value_, ';');
+  values_ = SplitAt(value_, ';', false);
 }
 
 const std::string& TContentLine::Value(std::size_t index) const {
@@ -115,24 +294,39 @@ bool TContentLine::HasParameter(std::string_view word) const {
   return std::find(names_.begin() + 1, names_.end(), upper) != names_.end();
 }
 
+std::string TContentLine::Parameter(std::string_view name) const {
+  const std::string key = UpperCaseAnsi(name) + "=";
+  for (const std::string& parameter : parameters_) {
+    if (UpperCaseAnsi(std::string_view(parameter).substr(0, key.size())) != key) continue;
+    std::string_view value = std::string_view(parameter).substr(key.size());
+    if (value.size() >= 2 && value.front() == kQuote && value.back() == kQuote) {
+      value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+  }
+  return {};
+}
+
 bool TContentLine::IsQuotedPrintable() const {
   return HasParameter("ENCODING=QUOTED-PRINTABLE") || HasParameter("QUOTED-PRINTABLE");
 }
 
 bool TContentLine::IsBase64() const { return HasParameter("ENCODING=BASE-64"); }
 
-std::string TContentLine::InCodePage(std::string decoded, TTextCharset unlabelled) const {
-  constexpr std::string_view kCharset = "CHARSET=";
-  const auto named = std::find_if(names_.begin() + 1, names_.end(), [&](const std::string& parameter) {
-    return parameter.starts_with(kCharset);
-  });
-  std::string_view charset;
-  if (named != names_.end()) {
-    charset = std::string_view(*named).substr(kCharset.size());
-  } else if (unlabelled == TTextCharset::Utf8) {
-    charset = "UTF-8";
-  } else {
-    return decoded;
-  }
+std::string TContentLine::Text(TTextCharset unlabelled) const {
+  return BackslashUnescaped(InCodePage(unlabelled));
+}
+
+std::vector<std::string> TContentLine::Components(TTextCharset unlabelled) const {
+  std::vector<std::string> components = SplitUnescaped(InCodePage(unlabelled));
+  for (std::string& component : components) component = BackslashUnescaped(component);
+  return components;
+}
+
+std::string TContentLine::InCodePage(TTextCharset unlabelled) const {
+  std::string decoded = IsQuotedPrintable() ? QuotedPrintableText(value_) : value_;
+  std::string charset = Parameter("CHARSET");
+  if (charset.empty() && unlabelled == TTextCharset::Utf8) charset = "UTF-8";
+  if (charset.empty()) return decoded;
   return platform::codepage::fromCharset(decoded, charset).value_or(std::move(decoded));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One line of vCard or vCalendar text split into its name and value parts,
-// the splitting of a text into lines, and the text rules both codecs share:
-// character sets on reading, escapes and line breaks on writing. Both codecs
-// go through these, so the two formats treat text the same way.
+// the reading of a text as such lines, and the text rules both codecs share:
+// character sets and escapes on reading, escapes and line breaks on writing.
+// Both codecs go through these, so the two formats treat text the same way.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,16 +12,37 @@
 // very end adds no empty line.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
-// Joins each quoted-printable line that ends in "=" (a soft line break) with
-// the lines that continue it. This comes before any line is split, since a
-// continuation is part of the value and may hold any character, ":" and ";"
-// included. A line that closes a block ("END:" and one word) is never taken
-// as a continuation, so a stray "=" cannot swallow the block's end.
-std::vector<std::string> JoinSoftLineBreaks(std::vector<std::string> lines);
+// Where a line lies in the text it was read from: from its first byte to
+// the byte after its line break (after the last line folded into it).
+struct TTextSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// A line as the codecs read it: a property line with the lines that
+// continue it joined.
+struct TTextLine {
+  std::string text;
+  TTextSpan span;
+};
+
+// The text cut into lines, with the lines that continue a line joined to it:
+// - a quoted-printable line ending in "=" (a soft line break) takes the next
+//   line as it stands, since a continuation is part of the value and may hold
+//   any character, ":" and ";" included; a line that closes a block ("END:"
+//   and one word) is never taken so, so a stray "=" cannot swallow it;
+// - otherwise a line beginning with a blank or a tab continues the line
+//   before it without that one character (folding, RFC 2425 and 5545).
+std::vector<TTextLine> UnfoldedLines(std::string_view text);
 
 // The text with each CR LF, CR or LF made one blank: the player's records
 // and index names are line-based.
 std::string LineBreaksToBlanks(std::string_view text);
+
+// A text with every backslash written "\\", so that a reader that decodes
+// backslash escapes reads it as it is. A second byte of a double-byte
+// character of the code page is no backslash.
+std::string BackslashEscaped(std::string_view text);
 
 // A value for a quoted-printable line of a file: "=XX" for control bytes,
 // "=", bytes from 0x80, ":" and ";", so that neither a line fold nor a
@@ -33,10 +55,11 @@ std::string QuotedPrintableValue(std::string_view text);
 // (vCard 3.0 and 4.0, vCalendar 2.0).
 enum class TTextCharset { CodePage, Utf8 };
 
-// The name part (before the first ":") upper-cased and cut at every ";";
-// the value part (after it) kept whole and also cut at every ";" with its
-// case kept. A line without ":" has an empty name and the whole line as its
-// value part. Both lists hold at least one entry; no escapes are recognised.
+// The name part (before the first ":" outside double quotes) upper-cased
+// and cut at every ";" outside double quotes; the value part (after it) kept
+// whole and also cut at every ";" with its case kept. A line without ":" has
+// an empty name and the whole line as its value part. Both lists hold at
+// least one entry.
 class TContentLine {
  public:
   explicit TContentLine(std::string_view line);
@@ -45,28 +68,41 @@ class TContentLine {
   // Entry 0 is the property name, the rest are its parameters.
   const std::vector<std::string>& Names() const { return names_; }
   std::size_t NameCount() const { return names_.size(); }
-  // The value at the index, empty beyond the values present: a component of
-  // a structured value (a name, an address).
+  // The value at the index as it stands, empty beyond the values present.
   const std::string& Value(std::size_t index) const;
-  // The value part as it stands, every ";" in it: a property of one text
-  // (a summary, a formatted name) is all of it.
+  // The value part as it stands, every ";" in it.
   const std::string& WholeValue() const { return value_; }
   // True when the value at the index is the word, compared ignoring case.
   bool ValueIs(std::size_t index, std::string_view word) const;
   // True when one parameter is the word, compared ignoring case.
   bool HasParameter(std::string_view word) const;
+  // The value of the parameter "NAME=value" (name compared ignoring case)
+  // with its case kept and without its double quotes; empty without one.
+  std::string Parameter(std::string_view name) const;
   // A quoted-printable value: the parameter "ENCODING=QUOTED-PRINTABLE", or
   // the bare "QUOTED-PRINTABLE" that vCard 2.1 writers also use.
   bool IsQuotedPrintable() const;
   bool IsBase64() const;
-  // A decoded value of this line in the system code page: converted from the
-  // line's CHARSET, else from UTF-8 when that is the file's own set; as it
-  // stands when the line names a set iconv does not know, or none in a code
-  // page file. What the code page cannot hold becomes "?".
-  std::string InCodePage(std::string decoded, TTextCharset unlabelled) const;
+
+  // The value as a text in the system code page: quoted-printable decoded,
+  // converted from the line's CHARSET, else from UTF-8 when that is the
+  // file's own set (as it stands when the line names a set iconv does not
+  // know, or none in a code page file; what the code page cannot hold
+  // becomes "?"), and its backslash escapes decoded: "\\", "\;", "\," and
+  // "\n" or "\N" (a line break, CR LF); any other backslash stays.
+  std::string Text(TTextCharset unlabelled) const;
+  // The components of a structured value (a name, an address), each decoded
+  // as Text. The value is cut at every ";" that is no escape "\;"; in a
+  // quoted-printable value an escaped "=3B" does not cut either.
+  std::vector<std::string> Components(TTextCharset unlabelled) const;
 
  private:
+  // The value decoded up to the backslash escapes, in the code page.
+  std::string InCodePage(TTextCharset unlabelled) const;
+
   std::vector<std::string> names_;
+  // The parameters with their case kept, in the order of names_ from 1.
+  std::vector<std::string> parameters_;
   std::string value_;
   std::vector<std::string> values_;
 };

@@ -126,44 +126,15 @@ std::string DateText(const platform::SystemTime& time) {
   return text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view WithoutLeadingBlanks(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  return start == std::string_view::npos ? std::string_view() : text.substr(start);
+// A text property: the decoded value in the code page; a base-64 value is
+// no text.
+std::string TextValue(const TContentLine& line, TTextCharset unlabelled) {
+  return line.IsBase64() ? std::string() : line.Text(unlabelled);
 }
 
-// Which part of a line's value a property takes: a date-time is the first
-// of the values cut at ";"; a text is the whole value part, ";" included.
-enum class ValuePart { First, Whole };
-
-const std::string& PartOf(const TContentLine& line, ValuePart part) {
-  return part == ValuePart::Whole ? line.WholeValue() : line.Value(0);
-}
-
-// The value and the folded lines that continue it (empty name, beginning
-// with a blank or a tab). Empty for encoded values.
-std::string PlainValue(const std::vector<TContentLine>& lines, std::size_t index, std::size_t end,
-                       ValuePart part) {
-  const TContentLine& line = lines[index];
-  if (line.IsQuotedPrintable() || line.IsBase64()) return {};
-  std::string value = PartOf(line, part);
-  for (std::size_t next = index + 1; next < end; ++next) {
-    const std::string& piece = PartOf(lines[next], part);
-    if (!lines[next].Name().empty() || piece.empty() || !IsBlank(piece.front())) break;
-    value += WithoutLeadingBlanks(piece);
-  }
-  return value;
-}
-
-// A text property, quoted-printable (its soft line breaks were joined when
-// the file was cut into lines) or plain; in the code page.
-std::string TextValue(const std::vector<TContentLine>& lines, std::size_t index, std::size_t end,
-                      TTextCharset unlabelled) {
-  const TContentLine& line = lines[index];
-  const std::string text = line.IsQuotedPrintable() ? DecodeHexEscapes(line.WholeValue())
-                                                    : PlainValue(lines, index, end, ValuePart::Whole);
-  return line.InCodePage(text, unlabelled);
+// A date-time: the first of the values cut at ";"; an encoded one is none.
+std::string DateValue(const TContentLine& line) {
+  return line.IsQuotedPrintable() || line.IsBase64() ? std::string() : line.Value(0);
 }
 
 std::int32_t IntegerValue(std::string_view text) {
@@ -192,35 +163,33 @@ TvCalendarEvent::TvCalendarEvent(const std::vector<TContentLine>& lines, std::si
     } else if (name == "END") {
       --depth;
     } else if (depth == 0) {
-      ReadProperty(lines, i, endIndex, unlabelled, startText, endText);
+      ReadProperty(lines[i], unlabelled, startText, endText);
     }
   }
   std::tie(start_, end_) = EventTimes(startText, endText, bias_);
 }
 
-void TvCalendarEvent::ReadProperty(const std::vector<TContentLine>& lines, std::size_t index,
-                                   std::size_t endIndex, TTextCharset unlabelled,
+void TvCalendarEvent::ReadProperty(const TContentLine& line, TTextCharset unlabelled,
                                    std::optional<std::string>& startText,
                                    std::optional<std::string>& endText) {
-  const std::string_view name = WithoutLeadingBlanks(lines[index].Name());
-  switch (std::find(kProperties.begin(), kProperties.end(), name) - kProperties.begin()) {
+  switch (std::find(kProperties.begin(), kProperties.end(), line.Name()) - kProperties.begin()) {
     case kSUMMARY:
-      Summary = TextValue(lines, index, endIndex, unlabelled);
+      Summary = TextValue(line, unlabelled);
       break;
     case kLOCATION:
-      Location = TextValue(lines, index, endIndex, unlabelled);
+      Location = TextValue(line, unlabelled);
       break;
     case kDESCRIPTION:
-      Description = TextValue(lines, index, endIndex, unlabelled);
+      Description = TextValue(line, unlabelled);
       break;
     case kDTSTART:
-      startText = PlainValue(lines, index, endIndex, ValuePart::First);
+      startText = DateValue(line);
       break;
     case kDTEND:
-      endText = PlainValue(lines, index, endIndex, ValuePart::First);
+      endText = DateValue(line);
       break;
     case kPRIORITY:
-      Priority = IntegerValue(lines[index].Value(0));
+      Priority = IntegerValue(line.Value(0));
       break;
     default:
       break;
@@ -255,12 +224,16 @@ void TvCalendarEvent::Write(bool utc, TTextMode mode, TTextCharset charset,
       {{"LOCATION", &Location}, {"SUMMARY", &Summary}, {"DESCRIPTION", &Description}}};
   for (const auto& [property, value] : texts) {
     if (value->empty()) continue;
-    const std::string text = charset == TTextCharset::Utf8 ? platform::codepage::toUtf8(*value) : *value;
     if (mode == TTextMode::QuotedPrintable) {
+      // A reader decodes backslash escapes, so a backslash of the text is one.
+      const std::string escaped = BackslashEscaped(*value);
+      const std::string text =
+          charset == TTextCharset::Utf8 ? platform::codepage::toUtf8(escaped) : escaped;
       FoldEscapedLine(lines, std::string(property) + std::string(kQuotedPrintable) +
                                  QuotedPrintableValue(text));
     } else {
-      // Plain text is the player's line-based record.
+      // Plain text is the player's line-based record, every text as it is.
+      const std::string text = charset == TTextCharset::Utf8 ? platform::codepage::toUtf8(*value) : *value;
       lines.push_back(std::string(property) + ":" + LineBreaksToBlanks(text));
     }
   }
@@ -278,7 +251,7 @@ void TvCalendarManager::LoadFromStream(std::istream& stream) {
   Clear();
   const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   std::vector<TContentLine> lines;
-  for (const std::string& line : JoinSoftLineBreaks(SplitTextLines(text))) lines.emplace_back(line);
+  for (const TTextLine& line : UnfoldedLines(text)) lines.emplace_back(line.text);
   Parse(lines);
 }
 

@@ -47,15 +47,15 @@ class TvCalendarEvent {
   const platform::SystemTime& EndUtc() const { return end_; }
 
   // Appends BEGIN:VEVENT, the times (UTC with "Z", or local), the texts in
-  // the character set, PRIORITY and END:VEVENT. Plain texts are the player's
-  // line-based record: a line break in them is written as a blank.
+  // the character set, PRIORITY and END:VEVENT. Quoted-printable texts are
+  // the file's, with every backslash escaped; plain texts are the player's
+  // line-based record, as they are but for a line break, written as a blank.
   void Write(bool utc, TTextMode mode, TTextCharset charset, std::vector<std::string>& lines) const;
 
  private:
   // A text or PRIORITY property into its field; the DTSTART and DTEND texts
   // into their own, read once the whole event is known.
-  void ReadProperty(const std::vector<TContentLine>& lines, std::size_t index, std::size_t endIndex,
-                    TTextCharset unlabelled, std::optional<std::string>& startText,
+  void ReadProperty(const TContentLine& line, TTextCharset unlabelled, std::optional<std::string>& startText,
                     std::optional<std::string>& endText);
 
   int bias_;
@@ -70,8 +70,9 @@ class TvCalendarManager {
   // Frees every event; version "1.0"; valid.
   void Clear();
   // Clears, then reads the stream from its position to its end. IsValid
-  // tells whether a BEGIN:VCALENDAR ... END:VCALENDAR pair was found. A
-  // summary, location or description is one text, a ";" in it included.
+  // tells whether a BEGIN:VCALENDAR ... END:VCALENDAR pair was found. Folded
+  // lines are unfolded first. A summary, location or description is one
+  // text, a ";" in it included, its backslash escapes decoded.
   void LoadFromStream(std::istream& stream);
   // The ".vcs" form: times in UTC, texts quoted-printable, lines ending in
   // CR LF; texts in UTF-8 for a VERSION 2.0 calendar, which is UTF-8 by

@@ -78,24 +78,6 @@ std::string Joined(const std::vector<std::string>& values) {
   return text;
 }
 
-// Empty lines go; a line beginning with blanks or tabs loses them and stays
-// a line of its own (folded lines are not joined), or goes when nothing is left.
-std::vector<TContentLine> UnfoldAndSplit(const std::vector<std::string>& lines) {
-  std::vector<TContentLine> result;
-  for (const std::string& line : lines) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) continue;
-    result.emplace_back(std::string_view(line).substr(start));
-  }
-  return result;
-}
-
-// A value of the line (a component, or the whole value part), decoded when
-// the line is quoted-printable, in the system code page.
-std::string Decoded(const TContentLine& line, const std::string& value, TTextCharset unlabelled) {
-  return line.InCodePage(line.IsQuotedPrintable() ? DecodeHexEscapes(value) : value, unlabelled);
-}
-
 // A vCard 3.0 or 4.0 is UTF-8 by definition; older ones are in the code page.
 TTextCharset CardCharset(std::vector<TContentLine>::const_iterator begin,
                          std::vector<TContentLine>::const_iterator end) {
@@ -123,11 +105,12 @@ void TvCardManager::LoadFromStream(std::istream& stream) {
   stream.clear();
   stream.seekg(0);
   const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  if (!text.empty()) Decode(SplitTextLines(text));
+  if (!text.empty()) Decode(text);
 }
 
-void TvCardManager::Decode(std::vector<std::string> rawLines) {
-  const std::vector<TContentLine> lines = UnfoldAndSplit(JoinSoftLineBreaks(std::move(rawLines)));
+void TvCardManager::Decode(std::string_view text) {
+  std::vector<TContentLine> lines;
+  for (const TTextLine& line : UnfoldedLines(text)) lines.emplace_back(line.text);
   const auto isMark = [](std::string_view mark) {
     return [mark](const TContentLine& line) { return line.Name() == mark && line.ValueIs(0, "VCARD"); };
   };
@@ -140,24 +123,29 @@ void TvCardManager::Decode(std::vector<std::string> rawLines) {
   const TTextCharset charset = CardCharset(begin + 1, end);
   for (auto line = begin + 1; line != end; ++line) {
     const auto property = std::find(kProperties.begin(), kProperties.end(), line->Name());
-    // N, ADR and ORG are cut into their components at ";"; every other
-    // property is one text, a ";" in it included.
-    const auto value = [&line, charset](std::size_t index) {
-      return Decoded(*line, line->Value(index), charset);
+    // N, ADR and ORG are cut into their components; every other property
+    // is one text, a ";" in it included.
+    const auto text = [&line, charset] { return line->Text(charset); };
+    const auto components = [&line, charset](std::size_t count) {
+      std::vector<std::string> values = line->Components(charset);
+      values.resize(count);
+      return values;
     };
-    const auto text = [&line, charset] { return Decoded(*line, line->WholeValue(), charset); };
     switch (property - kProperties.begin()) {
       case kFN:
         identification_.formattedName = text();
         break;
-      case kN:
-        identification_ = {identification_.formattedName, value(0), value(1), value(2), value(3),
-                           value(4)};
+      case kN: {
+        const std::vector<std::string> n = components(5);
+        identification_ = {identification_.formattedName, n[0], n[1], n[2], n[3], n[4]};
         break;
-      case kADR:
-        delivery_.addresses.push_back({ReadFlags(*line, kAddressWords), value(0), value(1),
-                                       value(2), value(3), value(4), value(5), value(6)});
+      }
+      case kADR: {
+        const std::vector<std::string> a = components(7);
+        delivery_.addresses.push_back(
+            {ReadFlags(*line, kAddressWords), a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
         break;
+      }
       case kTEL:
         telecom_.telephones.push_back({ReadFlags(*line, kTelephoneWords), text()});
         break;
@@ -170,10 +158,12 @@ void TvCardManager::Decode(std::vector<std::string> rawLines) {
       case kROLE:
         organizational_.role = text();
         break;
-      case kORG:
-        organizational_.orgName = value(0);
-        organizational_.orgUnit = value(1);
+      case kORG: {
+        const std::vector<std::string> org = components(2);
+        organizational_.orgName = org[0];
+        organizational_.orgUnit = org[1];
         break;
+      }
       case kURL:
         explanatory_.url = text();
         break;
@@ -186,11 +176,13 @@ void TvCardManager::Decode(std::vector<std::string> rawLines) {
 std::string TvCardManager::PropertyLine(std::string_view head, const std::vector<std::string>& values,
                                         Form form) {
   if (form == Form::DeviceRecord) return LineBreaksToBlanks(std::string(head) + ":" + Joined(values));
-  if (std::none_of(values.begin(), values.end(), NeedsEscapes)) {
-    return std::string(head) + ":" + Joined(values);
-  }
+  // A reader decodes backslash escapes, so a backslash of the text is one.
   std::vector<std::string> escaped;
-  for (const std::string& value : values) escaped.push_back(QuotedPrintableValue(value));
+  for (const std::string& value : values) escaped.push_back(BackslashEscaped(value));
+  if (std::none_of(escaped.begin(), escaped.end(), NeedsEscapes)) {
+    return std::string(head) + ":" + Joined(escaped);
+  }
+  for (std::string& value : escaped) value = QuotedPrintableValue(value);
   return std::string(head) + ";ENCODING=QUOTED-PRINTABLE:" + Joined(escaped);
 }
 

@@ -97,10 +97,12 @@ class TvCardManager {
  public:
   // Clears the contact and reads the first vCard of the whole stream (from
   // position 0). IsValid tells whether a BEGIN:VCARD ... END:VCARD pair was
-  // found. N, ADR and ORG are cut into their components at ";"; every other
-  // value is one text, a ";" in it included.
+  // found. Folded lines are unfolded first; N, ADR and ORG are cut into
+  // their components at every ";" that no backslash escapes; every other
+  // value is one text, a ";" in it included. Backslash escapes are decoded.
   void LoadFromStream(std::istream& stream);
-  // Writes the ".vcf" form at the stream's position, lines ending in CR LF.
+  // Writes the ".vcf" form at the stream's position, lines ending in CR LF;
+  // a backslash of a value is written as the escape "\\".
   void SaveToStream(std::ostream& stream);
   // Encodes the contact as the player stores it: the record header's magic
   // and six line offsets (its index is the store's), and the text with every
@@ -154,11 +156,12 @@ class TvCardManager {
 
  private:
   // The ".vcf" file keeps every value whole (quoted-printable where a value
-  // holds a line break, another control byte or a ";"); the player's
-  // line-based record takes a line break inside a value as a blank.
+  // holds a line break, another control byte or a ";"; backslashes
+  // escaped); the player's line-based record takes a line break inside a
+  // value as a blank and every value as it is.
   enum class Form { File, DeviceRecord };
 
-  void Decode(std::vector<std::string> lines);
+  void Decode(std::string_view text);
   // The encoded lines; records the line offsets on the way.
   std::vector<std::string> Encode(Form form);
   // The head (name and parameter words) and the values joined by ";".

@@ -84,7 +84,8 @@ TEST(vCardRead, Table) {
       {"name and telephone", "BEGIN:VCARD\r\nN:Doe;John\r\nTEL;WORK;VOICE:123\r\nEND:VCARD\r\n",
        "FN=|N=Doe,John,,,|TEL[1,3]=123"},
       {"TYPE= is not a flag word", "BEGIN:VCARD\nTEL;TYPE=WORK:1\nEND:VCARD\n", "FN=|N=,,,,|TEL[]=1"},
-      {"folded line stays apart", "BEGIN:VCARD\nURL:a\n more\nEND:VCARD\n", "FN=|N=,,,,|URL=a"},
+      {"a folded line continues the one before", "BEGIN:VCARD\nURL:a\n more\nEND:VCARD\n",
+       "FN=|N=,,,,|URL=amore"},
       {"a text of one value keeps its ;",
        "BEGIN:VCARD\nFN:a;b\nURL:a;b\nTITLE;ENCODING=QUOTED-PRINTABLE:Dr=3B Prof; x\nROLE:r;\n"
        "TEL;CELL:1;2\nEMAIL:a;b\nEND:VCARD\n",
@@ -124,6 +125,56 @@ TEST(vCardRead, Table) {
        "FN=\x83\x5C\x83\x74\x83\x67|N=\x93\x63\x92\x86,\x82\x61,,,"},
   };
   for (const Row& row : rows) EXPECT_EQ(Describe(Read(row.text)), row.expected) << row.what;
+}
+
+// Lines folded as RFC 2425 folds them are one line again before they are
+// read, and backslash escapes are decoded: "\;" is a character of its
+// component, not a separator.
+TEST(vCardRead, FoldedLinesAndEscapes) {
+  struct Row {
+    const char* what;
+    std::string lines;  // between BEGIN:VCARD and END:VCARD
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"a folded formatted name keeps its tail",
+       "VERSION:3.0\r\nFN:Hans Maier aus Sigmaringen-Veringen-Alt\r\n heim",
+       "FN=Hans Maier aus Sigmaringen-Veringen-Altheim|N=,,,,"},
+      {"a folded address keeps every part",
+       "ADR;TYPE=HOME:;Hinterhaus;Hauptstr. 5;Verin\r\n gen;Baden-\r\n\tWuerttemberg;72519;Deutsch\r\n land",
+       "FN=|N=,,,,|ADR[]=,Hinterhaus,Hauptstr. 5,Veringen,Baden-Wuerttemberg,72519,Deutschland"},
+      {"a fold takes one blank or tab, more are text", "FN:Ann\r\n  Lee\r\nTITLE:a\n\t\tb",
+       "FN=Ann Lee|N=,,,,|TITLE=a\tb"},
+      {"a folded head", "TE\r\n L;CE\r\n LL:1\r\n 2", "FN=|N=,,,,|TEL[6]=12"},
+      {"escapes in a structured value and a text",
+       "ORG:Meier & Soehne\\, GmbH;Vertrieb\\; Region Sued\r\nTITLE:a\\\\b\\nc\\Nd\\te\\",
+       "FN=|N=,,,,|TITLE=a\\b\r\nc\r\nd\\te\\|ORG=Meier & Soehne, GmbH,Vertrieb; Region Sued"},
+      {"an escaped ; stays in its component", "N:Doe\\;Smith;John\\\\;A",
+       "FN=|N=Doe;Smith,John\\,A,,"},
+      {"quoted-printable with escapes as 2.1 phones write them",
+       "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:A=3Db\\;c;D=5C=5C=\r\n;E",
+       "FN=|N=A=b;c,D\\,E,,"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Describe(Read("BEGIN:VCARD\r\n" + row.lines + "\r\nEND:VCARD\r\n")), row.expected) << row.what;
+  }
+}
+
+// The second byte of a double-byte character is 0x5C, a backslash in ASCII,
+// in many common characters: it escapes nothing, and a backslash of the
+// text is written as an escape and read back.
+TEST(vCardRead, DoubleByteCharactersEndingInABackslashByte) {
+  sim::Machine machine;
+  machine.setCodePage(932);
+  // "\x95\x5C" and "\x83\x5C" end in 0x5C.
+  const std::string text = "BEGIN:VCARD\r\nN:\x95\x5C;\x83\x5C\\n\r\nORG:\x95\x5C;x\r\nEND:VCARD\r\n";
+  TvCardManager card = Read(text);
+  EXPECT_EQ(Describe(card), "FN=|N=\x95\x5C,\x83\x5C\r\n,,,|ORG=\x95\x5C,x");
+  card.SetTitle("C:\\\x95\x5C\\new");
+  std::ostringstream out;
+  card.SaveToStream(out);
+  EXPECT_NE(out.str().find("\r\nTITLE:C:\\\\\x95\x5C\\\\new\r\n"), std::string::npos) << out.str();
+  EXPECT_EQ(Describe(Read(out.str())), Describe(card));
 }
 
 TEST(vCardRead, DisplayName) {
@@ -454,6 +505,58 @@ print(repr([c.fn.value, c.n.value.family, c.n.value.given, a.street, a.city, a.c
   EXPECT_EQ(*output,
             "['Ann', 'Semi', 'colon', 'Street 1\\r\\nBack house', 'Town', '123', 'Land', ['WORK'], "
             "'a\\tb']\n");
+}
+
+// A phone's vCard 3.0, folded and escaped as RFC 2426 writes it: Debian's
+// python3-vobject and our reader agree on every field, in the code page.
+TEST(vCardOutside, VobjectAgreesOnAPhonesFoldedAndEscapedCard) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  sim::Machine machine;
+  machine.setCodePage(1252);
+  const std::string text =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Example Phone//Contacts 12.1//DE\r\n"
+      "N:M\xC3\xBCller-L\xC3\xBC" "denscheidt;Hans-J\xC3\xBCrgen;;Dr.;\r\n"
+      "FN:Dr. Hans-J\xC3\xBCrgen M\xC3\xBCller-L\xC3\xBC" "denscheidt aus Sigmaringen-Veringen-Alt\r\n"
+      " heim\r\n"
+      "ORG:M\xC3\xBCller & S\xC3\xB6hne\\, GmbH;Vertrieb\\; Region S\xC3\xBC" "d\r\n"
+      "TITLE:Leiter\\, Vertrieb\\\\S\xC3\xBC" "d\r\n"
+      "ADR;TYPE=WORK:;Geb\xC3\xA4ude 3\\, 2. OG;Hauptstra\xC3\x9F" "e 12;Veringenstadt;Baden-W\xC3\xBCrtte\r\n"
+      " mberg;72519;Deutschland\r\n"
+      "TEL;TYPE=CELL:+49 171 2345678\r\n"
+      "EMAIL;TYPE=INTERNET:hans.mueller@example.de\r\n"
+      "URL:https://example.de/kontakt?a=1\\,b=2\r\n"
+      "END:VCARD\r\n";
+  const sim::TempFolder dir;
+  const auto output = sim::RunDebianPython(R"(
+import sys, vobject
+c = vobject.readOne(open(sys.argv[1], encoding="utf-8", newline="").read())
+n = c.n.value
+a = c.adr.value
+fields = [c.fn.value, n.family, n.given, n.prefix, c.org.value[0], c.org.value[1], c.title.value,
+          a.extended, a.street, a.city, a.region, a.code, a.country, c.tel.value, c.email.value,
+          c.url.value]
+sys.stdout.buffer.write("|".join(fields).encode("cp1252"))
+)",
+                                           {dir.write("phone.vcf", text)});
+  ASSERT_TRUE(output.has_value());
+  const TvCardManager card = Read(text);
+  TAddress a;
+  card.GetAddress(0, a);
+  TTelephone phone;
+  card.GetTelephone(0, phone);
+  TElectronicMail mail;
+  card.GetEMail(0, mail);
+  const std::string ours = card.GetFormattedName() + "|" + card.GetFamilyName() + "|" + card.GetGivenName() +
+                           "|" + card.GetNamePrefix() + "|" + card.GetOrgName() + "|" + card.GetOrgUnit() + "|" +
+                           card.GetTitle() + "|" + a.extendedAddress + "|" + a.street + "|" + a.locality + "|" +
+                           a.region + "|" + a.postalCode + "|" + a.country + "|" + phone.number + "|" +
+                           mail.address + "|" + card.GetURL();
+  EXPECT_EQ(ours, *output);
+  EXPECT_EQ(ours,
+            "Dr. Hans-J\xFCrgen M\xFCller-L\xFC" "denscheidt aus Sigmaringen-Veringen-Altheim|M\xFCller-L\xFC" "denscheidt|"
+            "Hans-J\xFCrgen|Dr.|M\xFCller & S\xF6hne, GmbH|Vertrieb; Region S\xFC" "d|Leiter, Vertrieb\\S\xFC" "d|"
+            "Geb\xE4ude 3, 2. OG|Hauptstra\xDF" "e 12|Veringenstadt|Baden-W\xFCrttemberg|72519|Deutschland|"
+            "+49 171 2345678|hans.mueller@example.de|https://example.de/kontakt?a=1,b=2");
 }
 
 // A vCard 2.1 with soft line breaks whose continuations hold ":" and ";",
