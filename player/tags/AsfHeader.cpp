@@ -76,6 +76,19 @@ std::optional<std::uint64_t> AsfHeaderSize(std::string_view fileStart, std::uint
   return size;
 }
 
+namespace {
+
+// The object starting at the position, when it lies within the bytes.
+std::optional<TAsfObject> ObjectAt(std::string_view bytes, std::size_t position) {
+  TAsfReader head(bytes, position);
+  const TAsfGuid guid = head.Guid();
+  const std::uint64_t size = head.U64();
+  if (!head.Ok() || size < kAsfObjectData || size > bytes.size() - position) return std::nullopt;
+  return TAsfObject{guid, bytes.substr(position, size)};
+}
+
+}  // namespace
+
 std::optional<TAsfHeader> WalkAsfHeader(std::string_view header) {
   TAsfReader reader(header, kAsfHeaderObjectCount);
   const std::uint32_t count = reader.U32();
@@ -84,13 +97,26 @@ std::optional<TAsfHeader> WalkAsfHeader(std::string_view header) {
   if (!reader.Ok()) return std::nullopt;
   std::size_t position = kAsfHeaderObjects;
   for (std::uint32_t i = 0; i < count; ++i) {
-    TAsfReader head(header, position);
-    const TAsfGuid guid = head.Guid();
-    const std::uint64_t size = head.U64();
-    if (!head.Ok() || size < kAsfObjectData || size > header.size() - position) return std::nullopt;
-    walk.Objects.push_back({guid, header.substr(position, size)});
-    position += size;
+    const auto object = ObjectAt(header, position);
+    if (!object) return std::nullopt;
+    walk.Objects.push_back(*object);
+    position += object->Bytes.size();
   }
   walk.EndOfObjects = position;
   return walk;
+}
+
+std::optional<std::vector<TAsfObject>> WalkAsfExtension(std::string_view extension) {
+  TAsfReader reader(extension, kAsfExtensionDataSize);
+  const std::uint32_t dataSize = reader.U32();
+  if (!reader.Ok() || dataSize > extension.size() - kAsfExtensionObjects) return std::nullopt;
+  const std::string_view data = extension.substr(kAsfExtensionObjects, dataSize);
+  std::vector<TAsfObject> objects;
+  for (std::size_t position = 0; position < data.size();) {
+    const auto object = ObjectAt(data, position);
+    if (!object) return std::nullopt;
+    objects.push_back(*object);
+    position += object->Bytes.size();
+  }
+  return objects;
 }

@@ -30,7 +30,11 @@ inline constexpr TAsfGuid kAsfStreamProperties = MakeAsfGuid(0xB7DC0791, 0xA9B7,
 inline constexpr TAsfGuid kAsfContentDescription = MakeAsfGuid(0x75B22633, 0x668E, 0x11CF, 0xA6D900AA0062CE6C);
 inline constexpr TAsfGuid kAsfExtendedContentDescription =
     MakeAsfGuid(0xD2D0A440, 0xE307, 0x11D2, 0x97F000A0C95EA850);
-inline constexpr TAsfGuid kAsfAudioMedia = MakeAsfGuid(0xF8699E40, 0x5B4D, 0x11CF, 0xA8FD00805F5CD6BE);
+inline constexpr TAsfGuid kAsfAudioMedia = MakeAsfGuid(0xF8699E40, 0x5B4D, 0x11CF, 0xA8FD00805F5C442B);
+inline constexpr TAsfGuid kAsfHeaderExtension = MakeAsfGuid(0x5FBF03B5, 0xA92E, 0x11CF, 0x8EE300C00C205365);
+// Objects inside the Header Extension Object.
+inline constexpr TAsfGuid kAsfMetadata = MakeAsfGuid(0xC5F8CBEA, 0x5BAF, 0x4877, 0x8467AA8C44FA4CCA);
+inline constexpr TAsfGuid kAsfMetadataLibrary = MakeAsfGuid(0x44231C94, 0x9498, 0x49D1, 0xA1411D134E457054);
 
 // Every object: its GUID, then its 64-bit size (the whole object), then its data.
 inline constexpr std::size_t kAsfObjectSize = 16;
@@ -39,6 +43,11 @@ inline constexpr std::size_t kAsfObjectData = 24;
 inline constexpr std::size_t kAsfHeaderObjectCount = 24;
 inline constexpr std::size_t kAsfHeaderReserved = 28;
 inline constexpr std::size_t kAsfHeaderObjects = 30;
+// The Header Extension Object: a reserved GUID and 16-bit field, the 32-bit
+// size of the objects, then the objects.
+inline constexpr std::size_t kAsfExtensionReserved = 24;
+inline constexpr std::size_t kAsfExtensionDataSize = 42;
+inline constexpr std::size_t kAsfExtensionObjects = 46;
 
 // Reads fields in order from a byte range; a read past the end yields zeros
 // and makes Ok() False for good.
@@ -102,3 +111,6 @@ std::optional<std::uint64_t> AsfHeaderSize(std::string_view fileStart, std::uint
 // Walks the objects of a whole Header Object. Nothing when an object is
 // shorter than its own head, has a non-zero upper size half or runs past the header.
 std::optional<TAsfHeader> WalkAsfHeader(std::string_view header);
+// Walks the objects of a whole Header Extension Object; nothing when they do
+// not fill its stated data size exactly, by the same rule.
+std::optional<std::vector<TAsfObject>> WalkAsfExtension(std::string_view extension);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <exception>
 #include <optional>
 #include <vector>
 
+#include "player/tags/AsfAttributes.h"
 #include "player/tags/AsfHeader.h"
 #include "player/tags/TagFile.h"
 #include "player/tags/TagText.h"
@@ -30,14 +32,29 @@ constexpr std::size_t kStreamChannels = 80;
 // Content Description Object: five 16-bit byte lengths, then the five strings.
 enum ContentString { kCdTitle, kCdAuthor, kCdCopyright, kCdDescription, kCdRating, kCdCount };
 using TContentStrings = std::array<std::string, kCdCount>;
-// Extended Content Description Object: a 16-bit descriptor count, then the
-// descriptors (name length, name, value type, value length, value).
-constexpr std::uint16_t kUnicodeStringValue = 0;
 
+// The fields, in the order of the attribute names the Extended Content
+// Description holds them under.
 enum TagIndex { kTitle, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, kTagCount };
 using TTagData = std::array<std::u16string, kTagCount>;
+using TChangedFields = std::array<bool, kTagCount>;
 constexpr std::array<std::u16string_view, kTagCount> kAttributeNames = {
     u"WM/TITLE", u"WM/AUTHOR", u"WM/ALBUMTITLE", u"WM/TRACK", u"WM/YEAR", u"WM/GENRE", u"WM/DESCRIPTION"};
+// The track number as current tools store it (a number or a text), read
+// when the file has no text "WM/TRACK".
+constexpr std::size_t kTrackNumber = kTagCount;
+// Every name an attribute of a field goes by (upper case): the seven, the
+// Content Description's own names (under which attributes too long for it
+// or given a language are stored), and the track number.
+struct TAttributeName {
+  std::u16string_view Name;
+  std::size_t Field;
+};
+constexpr std::array<TAttributeName, kTagCount + 4> kFieldNames = {{
+    {u"WM/TITLE", kTitle}, {u"WM/AUTHOR", kArtist}, {u"WM/ALBUMTITLE", kAlbum}, {u"WM/TRACK", kTrack},
+    {u"WM/YEAR", kYear}, {u"WM/GENRE", kGenre}, {u"WM/DESCRIPTION", kComment}, {u"TITLE", kTitle},
+    {u"AUTHOR", kArtist}, {u"DESCRIPTION", kComment}, {u"WM/TRACKNUMBER", kTrackNumber},
+}};
 
 bool IsBlankOrControl(char16_t c) { return c <= 0x20; }
 
@@ -77,39 +94,23 @@ int WholeNumber(std::u16string_view text) {
   return trimmed.empty() || error != std::errc{} || stop != end ? 0 : value;
 }
 
-struct Descriptor {
-  std::string_view Whole;
-  std::string_view Name;
-  std::uint16_t Type = 0;
-  std::string_view Value;
-};
-
-std::optional<std::vector<Descriptor>> SplitExtendedContent(std::string_view object) {
-  TAsfReader reader(object, kAsfObjectData);
-  const std::uint16_t count = reader.U16();
-  std::vector<Descriptor> descriptors;
-  for (std::uint16_t i = 0; i < count && reader.Ok(); ++i) {
-    const std::size_t start = reader.Position();
-    Descriptor descriptor;
-    descriptor.Name = reader.Bytes(reader.U16());
-    descriptor.Type = reader.U16();
-    descriptor.Value = reader.Bytes(reader.U16());
-    descriptor.Whole = object.substr(start, reader.Position() - start);
-    descriptors.push_back(descriptor);
-  }
-  if (!reader.Ok()) return std::nullopt;
-  return descriptors;
-}
-
-// The TagData index of an attribute name (trimmed, ignoring case).
-std::optional<std::size_t> AttributeIndex(std::string_view nameBytes) {
+// The field an attribute name stands for (trimmed, ignoring case).
+std::optional<std::size_t> FieldOf(std::string_view nameBytes) {
   std::u16string name = ReadValue(nameBytes);
   for (char16_t& c : name) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
   }
-  const auto found = std::find(kAttributeNames.begin(), kAttributeNames.end(), name);
-  if (found == kAttributeNames.end()) return std::nullopt;
-  return static_cast<std::size_t>(found - kAttributeNames.begin());
+  for (const TAttributeName& known : kFieldNames) {
+    if (known.Name == name) return known.Field;
+  }
+  return std::nullopt;
+}
+
+// The field a Unicode string attribute holds.
+std::optional<std::size_t> StringFieldOf(const TAsfAttribute& attribute) {
+  const auto field = FieldOf(attribute.Name);
+  if (!field || *field == kTrackNumber || attribute.Type != kAsfUnicodeString) return std::nullopt;
+  return field;
 }
 
 std::optional<std::array<std::string_view, kCdCount>> SplitContentDescription(std::string_view object) {
@@ -135,62 +136,100 @@ void WriteContentDescription(TAsfWriter& out, const TContentStrings& strings) {
   WriteObject(out, kAsfContentDescription, body.Out());
 }
 
-TContentStrings NewContentStrings(const TTagData& tags, std::string_view copyright, std::string_view rating) {
-  return {WideValue(tags[kTitle]), WideValue(tags[kArtist]), std::string(copyright),
-          WideValue(tags[kComment]), std::string(rating)};
+// The Content Description's strings with the changed fields' new values; the
+// others keep their bytes, so an untouched long text stays whole.
+TContentStrings NewContentStrings(const TTagData& tags, const TChangedFields& changed,
+                                  const std::array<std::string_view, kCdCount>& old) {
+  const auto string = [&](ContentString index, TagIndex field) {
+    return changed[field] ? WideValue(tags[field]) : std::string(old[index]);
+  };
+  return {string(kCdTitle, kTitle), string(kCdAuthor, kArtist), std::string(old[kCdCopyright]),
+          string(kCdDescription, kComment), std::string(old[kCdRating])};
 }
 
-void WriteDescriptor(TAsfWriter& out, std::string_view nameBytes, std::u16string_view value) {
-  const std::string valueBytes = WideValue(value);
-  out.U16(static_cast<std::uint16_t>(nameBytes.size()));
-  out.Bytes(nameBytes);
-  out.U16(kUnicodeStringValue);
-  out.U16(static_cast<std::uint16_t>(valueBytes.size()));
-  out.Bytes(valueBytes);
+// The attribute list again, each string attribute of a changed field with
+// the new value; how many of them changed.
+std::size_t RewriteAttributes(TAsfWriter& out, const std::vector<TAsfAttribute>& attributes,
+                              TAsfAttributeList list, const TTagData& tags, const TChangedFields& changed) {
+  std::size_t rewritten = 0;
+  for (const TAsfAttribute& attribute : attributes) {
+    const auto field = StringFieldOf(attribute);
+    if (field && changed[*field]) {
+      WriteAsfStringAttribute(out, list, attribute.Place, attribute.Name, WideValue(tags[*field]));
+      ++rewritten;
+    } else {
+      out.Bytes(attribute.Whole);
+    }
+  }
+  return rewritten;
 }
 
-void WriteExtendedContentBody(TAsfWriter& out, std::size_t count, std::string_view descriptors) {
-  TAsfWriter body;
-  body.U16(static_cast<std::uint16_t>(count));
-  body.Bytes(descriptors);
-  WriteObject(out, kAsfExtendedContentDescription, body.Out());
-}
-
-// The old descriptors in order, each string attribute of the seven with its
-// new value where that differs, then the string attributes the file lacked.
-bool RewriteExtendedContent(TAsfWriter& out, std::string_view object, const TTagData& tags) {
-  const auto descriptors = SplitExtendedContent(object);
+// The old descriptors in order, those of changed fields with their new
+// values, then the string attributes of the seven that the object lacked.
+bool RewriteExtendedContent(TAsfWriter& out, std::string_view object, const TTagData& tags,
+                            const TChangedFields& changed) {
+  const auto descriptors = SplitAsfAttributes(object, TAsfAttributeList::kDescriptors);
   if (!descriptors) return false;
   TAsfWriter body;
+  RewriteAttributes(body, *descriptors, TAsfAttributeList::kDescriptors, tags, changed);
   std::array<bool, kTagCount> present{};
-  for (const Descriptor& descriptor : *descriptors) {
-    const auto index = AttributeIndex(descriptor.Name);
-    if (!index || descriptor.Type != kUnicodeStringValue) {
-      body.Bytes(descriptor.Whole);
-      continue;
-    }
-    present[*index] = true;
-    if (tags[*index] == ReadValue(descriptor.Value)) {
-      body.Bytes(descriptor.Whole);
-    } else {
-      WriteDescriptor(body, descriptor.Name, tags[*index]);
-    }
+  for (const TAsfAttribute& descriptor : *descriptors) {
+    if (const auto field = StringFieldOf(descriptor)) present[*field] = true;
   }
   std::size_t count = descriptors->size();
   for (std::size_t i = 0; i < kTagCount; ++i) {
     if (present[i] || tags[i].empty()) continue;
-    WriteDescriptor(body, WideValue(kAttributeNames[i]), tags[i]);
+    WriteAsfStringAttribute(body, TAsfAttributeList::kDescriptors, {}, WideValue(kAttributeNames[i]),
+                            WideValue(tags[i]));
     ++count;
   }
   if (count > 0xFFFF) return false;
-  WriteExtendedContentBody(out, count, body.Out());
+  WriteAsfAttributeObject(out, kAsfExtendedContentDescription, count, body.Out());
   return true;
 }
 
 void WriteNewExtendedContent(TAsfWriter& out, const TTagData& tags) {
   TAsfWriter body;
-  for (std::size_t i = 0; i < kTagCount; ++i) WriteDescriptor(body, WideValue(kAttributeNames[i]), tags[i]);
-  WriteExtendedContentBody(out, kTagCount, body.Out());
+  for (std::size_t i = 0; i < kTagCount; ++i) {
+    WriteAsfStringAttribute(body, TAsfAttributeList::kDescriptors, {}, WideValue(kAttributeNames[i]),
+                            WideValue(tags[i]));
+  }
+  WriteAsfAttributeObject(out, kAsfExtendedContentDescription, kTagCount, body.Out());
+}
+
+bool IsMetadataObject(const TAsfObject& object) {
+  return object.Guid == kAsfMetadata || object.Guid == kAsfMetadataLibrary;
+}
+
+// The Header Extension Object with the records of changed fields in its
+// metadata objects rewritten; nothing when none is, or when it is damaged
+// (it is then copied as it is).
+std::optional<std::string> RewriteExtension(std::string_view extension, const TTagData& tags,
+                                            const TChangedFields& changed) {
+  const auto objects = WalkAsfExtension(extension);
+  if (!objects) return std::nullopt;
+  TAsfWriter data;
+  std::size_t rewritten = 0;
+  for (const TAsfObject& object : *objects) {
+    const auto records = IsMetadataObject(object)
+                             ? SplitAsfAttributes(object.Bytes, TAsfAttributeList::kRecords)
+                             : std::nullopt;
+    if (!records) {
+      data.Bytes(object.Bytes);
+      continue;
+    }
+    TAsfWriter body;
+    rewritten += RewriteAttributes(body, *records, TAsfAttributeList::kRecords, tags, changed);
+    WriteAsfAttributeObject(data, object.Guid, records->size(), body.Out());
+  }
+  if (rewritten == 0) return std::nullopt;
+  TAsfWriter body;
+  body.Bytes(extension.substr(kAsfExtensionReserved, kAsfExtensionDataSize - kAsfExtensionReserved));
+  body.U32(static_cast<std::uint32_t>(data.Out().size()));
+  body.Bytes(data.Out());
+  TAsfWriter out;
+  WriteObject(out, kAsfHeaderExtension, body.Out());
+  return out.Out();
 }
 
 }  // namespace
@@ -202,7 +241,12 @@ struct TWMAfile::FileData {
   std::uint32_t SampleRate = 0;
   std::uint32_t ByteRate = 0;
   bool HaveAudioStream = false;
+  // The fields as read: from the description objects in file order, then,
+  // for a field they leave empty, the first text of the metadata objects.
   TTagData TagData;
+  TTagData MetadataTags;
+  bool HaveTrackText = false;             // some string "WM/TRACK" was read
+  std::optional<int> TrackNumber;         // the first "WM/TrackNumber"
   std::string Header;            // the whole Header Object; empty when the file is not ASF
   std::uint64_t HeaderSize = 0;  // where the header's last object ends
 
@@ -210,11 +254,14 @@ struct TWMAfile::FileData {
   bool ReadFileProperties(std::string_view object);
   bool ReadStreamProperties(std::string_view object);
   bool ReadContentDescription(std::string_view object);
-  bool ReadExtendedContent(std::string_view object);
+  bool ReadAttributes(std::string_view object, TAsfAttributeList list, bool metadata);
+  void ReadExtension(std::string_view object);
+  void ReadAttribute(const TAsfAttribute& attribute, bool metadata);
   bool ParseHeader();
+  int Track() const;
   // Whether the stream is one the player plays and the header is whole.
   bool IsSavable() const;
-  std::optional<std::string> BuildHeader(const TTagData& tags) const;
+  std::optional<std::string> BuildHeader(const TTagData& tags, const TChangedFields& changed) const;
 };
 
 bool TWMAfile::FileData::ReadFileProperties(std::string_view object) {
@@ -248,21 +295,50 @@ bool TWMAfile::FileData::ReadContentDescription(std::string_view object) {
   return true;
 }
 
-bool TWMAfile::FileData::ReadExtendedContent(std::string_view object) {
-  const auto descriptors = SplitExtendedContent(object);
-  if (!descriptors) return false;
-  for (const Descriptor& descriptor : *descriptors) {
-    const auto index = AttributeIndex(descriptor.Name);
-    if (index && descriptor.Type == kUnicodeStringValue) TagData[*index] = ReadValue(descriptor.Value);
+void TWMAfile::FileData::ReadAttribute(const TAsfAttribute& attribute, bool metadata) {
+  const auto field = FieldOf(attribute.Name);
+  if (field == kTrackNumber) {
+    const auto number = attribute.Type == kAsfUnicodeString
+                            ? std::optional<std::uint64_t>(WholeNumber(ReadValue(attribute.Value)))
+                            : AsfNumber(attribute);
+    if (!TrackNumber && number) TrackNumber = *number <= INT_MAX ? static_cast<int>(*number) : 0;
+    return;
   }
+  if (!field || attribute.Type != kAsfUnicodeString) return;
+  HaveTrackText = HaveTrackText || *field == kTrack;
+  std::u16string value = ReadValue(attribute.Value);
+  if (!metadata) {
+    TagData[*field] = std::move(value);
+  } else if (MetadataTags[*field].empty()) {
+    MetadataTags[*field] = std::move(value);
+  }
+}
+
+bool TWMAfile::FileData::ReadAttributes(std::string_view object, TAsfAttributeList list, bool metadata) {
+  const auto attributes = SplitAsfAttributes(object, list);
+  if (!attributes) return false;
+  for (const TAsfAttribute& attribute : *attributes) ReadAttribute(attribute, metadata);
   return true;
+}
+
+// The metadata objects are read where they can be; damage there (an object
+// no tag field depends on) leaves the rest of the header readable.
+void TWMAfile::FileData::ReadExtension(std::string_view object) {
+  const auto objects = WalkAsfExtension(object);
+  if (!objects) return;
+  for (const TAsfObject& inner : *objects) {
+    if (IsMetadataObject(inner)) ReadAttributes(inner.Bytes, TAsfAttributeList::kRecords, true);
+  }
 }
 
 bool TWMAfile::FileData::ReadObject(const TAsfObject& object) {
   if (object.Guid == kAsfFileProperties) return ReadFileProperties(object.Bytes);
   if (object.Guid == kAsfStreamProperties) return ReadStreamProperties(object.Bytes);
   if (object.Guid == kAsfContentDescription) return ReadContentDescription(object.Bytes);
-  if (object.Guid == kAsfExtendedContentDescription) return ReadExtendedContent(object.Bytes);
+  if (object.Guid == kAsfExtendedContentDescription) {
+    return ReadAttributes(object.Bytes, TAsfAttributeList::kDescriptors, false);
+  }
+  if (object.Guid == kAsfHeaderExtension) ReadExtension(object.Bytes);
   return true;
 }
 
@@ -270,8 +346,16 @@ bool TWMAfile::FileData::ParseHeader() {
   const auto walk = WalkAsfHeader(Header);
   if (!walk) return false;
   HeaderSize = walk->EndOfObjects;
-  return std::all_of(walk->Objects.begin(), walk->Objects.end(),
-                     [this](const TAsfObject& object) { return ReadObject(object); });
+  const bool read = std::all_of(walk->Objects.begin(), walk->Objects.end(),
+                                [this](const TAsfObject& object) { return ReadObject(object); });
+  for (std::size_t i = 0; i < kTagCount; ++i) {
+    if (TagData[i].empty()) TagData[i] = MetadataTags[i];
+  }
+  return read;
+}
+
+int TWMAfile::FileData::Track() const {
+  return HaveTrackText || !TrackNumber ? WholeNumber(TagData[kTrack]) : *TrackNumber;
 }
 
 bool TWMAfile::FileData::IsSavable() const {
@@ -280,13 +364,15 @@ bool TWMAfile::FileData::IsSavable() const {
          !Header.empty() && HeaderSize == Header.size();
 }
 
-std::optional<std::string> TWMAfile::FileData::BuildHeader(const TTagData& tags) const {
+std::optional<std::string> TWMAfile::FileData::BuildHeader(const TTagData& tags,
+                                                           const TChangedFields& changed) const {
   const auto walk = WalkAsfHeader(Header);
   if (!walk) return std::nullopt;
   TAsfWriter objects;
   std::optional<std::size_t> fileSizeField;
   bool haveContent = false;
   bool haveExtended = false;
+  const bool contentChanged = changed[kTitle] || changed[kArtist] || changed[kComment];
   for (const TAsfObject& object : walk->Objects) {
     if (object.Guid == kAsfFileProperties) {
       fileSizeField = objects.Out().size() + kFilePropertiesFileSize;
@@ -294,11 +380,17 @@ std::optional<std::string> TWMAfile::FileData::BuildHeader(const TTagData& tags)
     } else if (object.Guid == kAsfContentDescription) {
       const auto old = SplitContentDescription(object.Bytes);
       if (!old) return std::nullopt;
-      WriteContentDescription(objects, NewContentStrings(tags, (*old)[kCdCopyright], (*old)[kCdRating]));
+      if (contentChanged) {
+        WriteContentDescription(objects, NewContentStrings(tags, changed, *old));
+      } else {
+        objects.Bytes(object.Bytes);
+      }
       haveContent = true;
     } else if (object.Guid == kAsfExtendedContentDescription) {
-      if (!RewriteExtendedContent(objects, object.Bytes, tags)) return std::nullopt;
+      if (!RewriteExtendedContent(objects, object.Bytes, tags, changed)) return std::nullopt;
       haveExtended = true;
+    } else if (object.Guid == kAsfHeaderExtension) {
+      objects.Bytes(RewriteExtension(object.Bytes, tags, changed).value_or(std::string(object.Bytes)));
     } else {
       objects.Bytes(object.Bytes);
     }
@@ -306,7 +398,8 @@ std::optional<std::string> TWMAfile::FileData::BuildHeader(const TTagData& tags)
   std::uint32_t count = static_cast<std::uint32_t>(walk->Objects.size());
   const bool anyValue = std::any_of(tags.begin(), tags.end(), [](const auto& tag) { return !tag.empty(); });
   if (!haveContent && anyValue) {
-    WriteContentDescription(objects, NewContentStrings(tags, WideValue(u""), WideValue(u"")));
+    WriteContentDescription(objects, {WideValue(tags[kTitle]), WideValue(tags[kArtist]), WideValue(u""),
+                                      WideValue(tags[kComment]), WideValue(u"")});
     ++count;
   }
   if (!haveExtended && anyValue) {
@@ -346,6 +439,12 @@ std::optional<TWMAfile::FileData> ReadData(std::uint64_t fileSize, std::string_v
   data.Header = std::move(*header);
   if (!data.ParseHeader()) return std::nullopt;
   return data;
+}
+
+std::optional<TWMAfile::FileData> ReadMemoryData(std::string_view fileBytes) {
+  return ReadData(fileBytes.size(), fileBytes.substr(0, kAsfHeaderObjects), [fileBytes](std::uint64_t headerSize) {
+    return std::optional<std::string>(fileBytes.substr(0, headerSize));
+  });
 }
 
 // Raises platform::EInOutError when the file cannot be opened.
@@ -389,7 +488,7 @@ void TWMAfile::Apply(const FileData& data) {
   Title = data.TagData[kTitle];
   Artist = data.TagData[kArtist];
   Album = data.TagData[kAlbum];
-  Track = WholeNumber(data.TagData[kTrack]);
+  Track = data.Track();
   Year = data.TagData[kYear];
   Genre = data.TagData[kGenre];
   Comment = data.TagData[kComment];
@@ -410,20 +509,33 @@ bool TWMAfile::ReadFromFile(const std::string& fileName) {
 
 bool TWMAfile::ReadFromMemory(std::string_view fileBytes) {
   Clear();
-  const auto data = ReadData(fileBytes.size(), fileBytes.substr(0, kAsfHeaderObjects),
-                             [fileBytes](std::uint64_t headerSize) {
-                               return std::optional<std::string>(fileBytes.substr(0, headerSize));
-                             });
+  const auto data = ReadMemoryData(fileBytes);
   if (!data) return false;
   Apply(*data);
   return true;
 }
 
+// A field changed when it differs from what the file reads as; the places
+// of the others keep their bytes.
+std::optional<std::string> TWMAfile::NewHeader(const FileData& data) const {
+  if (!data.IsSavable()) return std::nullopt;
+  const TTagData tags = {Title, Artist, Album, Widen(std::to_string(Track)), Year, Genre, Comment};
+  TChangedFields changed{};
+  for (std::size_t i = 0; i < kTagCount; ++i) {
+    changed[i] = i == kTrack ? Track != data.Track() : tags[i] != data.TagData[i];
+  }
+  return data.BuildHeader(tags, changed);
+}
+
+std::string TWMAfile::HeaderToSave(std::string_view fileBytes) const {
+  const auto data = ReadMemoryData(fileBytes);
+  return data ? NewHeader(*data).value_or("") : std::string{};
+}
+
 bool TWMAfile::Save(const std::string& fileName) {
   const auto data = ReadFileData(fileName);
-  if (!data || !data->IsSavable()) return false;
-  const TTagData tags = {Title, Artist, Album, Widen(std::to_string(Track)), Year, Genre, Comment};
-  const auto header = data->BuildHeader(tags);
+  if (!data) return false;
+  const auto header = NewHeader(*data);
   if (!header || !ClearTagFileAttributes(fileName)) return false;
   const auto written = RewriteTagFileHead(fileName, *header, data->HeaderSize);
   if (!written) return false;

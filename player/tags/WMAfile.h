@@ -1,7 +1,13 @@
 #pragma once
 // WMA tags: the stream properties and the descriptive attributes of a WMA
 // file's ASF header, read from it and written back by rebuilding the header.
+// A field is read from the Content Description and Extended Content
+// Description Objects, in file order; one they leave empty is taken from the
+// Metadata and Metadata Library Objects (attributes with a language, or too
+// long for the others). The track is "WM/TRACK" as text, else
+// "WM/TrackNumber" (a number or a text).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +24,19 @@ class TWMAfile {
   // The same read over a whole file held in memory.
   bool ReadFromMemory(std::string_view fileBytes);
   // Writes the tag fields into the file by rebuilding its header (through
-  // "<long name>~"). FileName becomes the written file's long path, or empty
-  // on a failure, which leaves the file as it was. Never raises.
+  // "<long name>~"). A field that differs from what the file reads as is
+  // written into every place the file holds it (the Content Description,
+  // the string attributes of its names in every object); the places of the
+  // others keep their bytes, and an object none of whose fields changed
+  // stays as it was. The Extended Content Description gains, under its
+  // "WM/" name, each non-empty field it holds no attribute of (the track as
+  // text, "0" included), and description objects the file lacks are added.
+  // FileName becomes the written file's long path, or empty on a failure,
+  // which leaves the file as it was. Never raises.
   bool SaveToFile(const std::string& fileName);
+  // The Header Object a save would write over a whole file held in memory;
+  // empty when none can be built.
+  std::string HeaderToSave(std::string_view fileBytes) const;
 
   // Track := the decimal value of the text, 0 when it is not a whole number.
   void SetTrack(std::string_view value);
@@ -49,6 +65,7 @@ class TWMAfile {
 
  private:
   void Apply(const FileData& data);
+  std::optional<std::string> NewHeader(const FileData& data) const;
   bool Save(const std::string& fileName);
 
   bool valid_ = false;

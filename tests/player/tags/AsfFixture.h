@@ -18,7 +18,7 @@ namespace asftest {
 
 inline constexpr TAsfGuid kDataObject = MakeAsfGuid(0x75B22636, 0x668E, 0x11CF, 0xA6D900AA0062CE6C);
 inline constexpr TAsfGuid kPaddingObject = MakeAsfGuid(0x1806D474, 0xCADF, 0x4509, 0xA4BA9AABCB96AAE8);
-inline constexpr TAsfGuid kVideoMedia = MakeAsfGuid(0xBC19EFC0, 0x5B4D, 0x11CF, 0xA8FD00805F5CD6BE);
+inline constexpr TAsfGuid kVideoMedia = MakeAsfGuid(0xBC19EFC0, 0x5B4D, 0x11CF, 0xA8FD00805F5B44A0);
 
 inline std::string Le(std::uint64_t value, int size) {
   std::string bytes;
@@ -111,6 +111,13 @@ inline std::uint64_t HeaderSize(const std::string& file) {
   return size;
 }
 
+// A WMA file ffmpeg made (tests/fixtures/wma/make.sh), copied to the host path.
+inline void CopyFfmpegFixture(const std::string& name, const std::string& hostPath) {
+  const std::string bytes = sim::ReadHostFile(std::string(LUMIVOX_TEST_FIXTURES) + "/wma/" + name);
+  ASSERT_FALSE(bytes.empty()) << name;
+  sim::WriteHostFile(hostPath, bytes);
+}
+
 // Sets attributes with mutagen: each pair is a key and a Python expression
 // (mutagen.asf names in scope), e.g. {"WM/Track", "ASFDWordAttribute(3)"}.
 inline void TagWithMutagen(const std::string& hostPath, const std::vector<std::pair<std::string, std::string>>& tags) {
@@ -126,7 +133,8 @@ inline void TagWithMutagen(const std::string& hostPath, const std::vector<std::p
 }
 
 // What mutagen reads: each attribute by its key, its values joined by "|"
-// (numbers as "dword:N"), and "info.channels", "info.sample_rate", "info.bitrate".
+// (numbers as "dword:N"), and "info.channels", "info.sample_rate",
+// "info.bitrate" and "audio" (a hash of everything after the header).
 inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hostPath) {
   const std::string script =
       "import sys\nimport mutagen.asf as m\nf=m.ASF(sys.argv[1])\n"
@@ -135,6 +143,8 @@ inline std::map<std::string, std::string> ReadWithMutagen(const std::string& hos
       "print('info.channels\\t%d'%f.info.channels)\n"
       "print('info.sample_rate\\t%d'%f.info.sample_rate)\n"
       "print('info.bitrate\\t%d'%f.info.bitrate)\n"
+      "import hashlib,struct\nd=open(sys.argv[1],'rb').read()\n"
+      "print('audio\\t'+hashlib.sha256(d[struct.unpack('<Q',d[16:24])[0]:]).hexdigest())\n"
       "for k,vals in f.tags.as_dict().items(): print(k+'\\t'+'|'.join(v(x) for x in vals))\n";
   const auto result = sim::RunCommand(sim::DebianPythonCommand(script, {hostPath}));
   EXPECT_EQ(result.status, 0) << result.out;

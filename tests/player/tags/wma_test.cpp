@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
+#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "player/tags/TagUpdate.h"
 #include "tests/player/tags/AsfFixture.h"
@@ -142,7 +146,8 @@ TEST(WMAfile, FormatComesFromTheAudioStream) {
   EXPECT_EQ(wma.BitRate(), 16u);
 }
 
-TEST(WMAfile, LongTitleReadsCutAndSavesCut) {
+// A text read cut stays whole in the file until its field is edited.
+TEST(WMAfile, LongTitleReadsCutAndStaysWholeUntilEdited) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   TagFolder folder;
   const std::u16string title(500, u'x');
@@ -152,13 +157,142 @@ TEST(WMAfile, LongTitleReadsCutAndSavesCut) {
   ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("l.wma")));
   EXPECT_EQ(wma.Title, std::u16string(250, u'x'));
   ASSERT_TRUE(wma.SaveToFile(TagFolder::win("l.wma")));
-  EXPECT_EQ(asftest::ReadWithMutagen(folder.host("l.wma"))["Title"], std::string(250, 'x'));
+  EXPECT_EQ(asftest::ReadWithMutagen(folder.host("l.wma"))["Title"], std::string(500, 'x'));
   // A written value is capped so that it and its NUL fit a 16-bit byte length.
   wma.Title = std::u16string(40000, u'y');
   ASSERT_TRUE(wma.SaveToFile(TagFolder::win("l.wma")));
   auto tags = asftest::ReadWithMutagen(folder.host("l.wma"));
   EXPECT_EQ(tags["Title"], std::string(32766, 'y'));
   EXPECT_EQ(tags["WM/TITLE"], std::string(32766, 'y'));
+}
+
+// The values of an attribute as ReadWithMutagen joins them.
+std::vector<std::string> ValuesOf(const std::map<std::string, std::string>& tags, const std::string& key) {
+  std::vector<std::string> values;
+  std::string_view rest = tags.at(key);
+  for (std::size_t bar; (bar = rest.find('|')) != std::string_view::npos; rest.remove_prefix(bar + 1)) {
+    values.emplace_back(rest.substr(0, bar));
+  }
+  values.emplace_back(rest);
+  return values;
+}
+
+// Files as ffmpeg writes them (the title and author also as attributes
+// "title" and "Author"), with and without tags, take an edit of the title
+// and of 300-character texts; every other attribute and the audio stay as
+// mutagen read them.
+TEST(WMAfile, FfmpegFilesTakeEdits) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  const std::string long300(300, 'w');
+  const std::u16string cut250(250, u'w');
+  const struct {
+    TTagEdits edits;
+    std::set<std::string> changedKeys;
+  } edits[] = {
+      {{.Title = "New title"}, {"Title", "title"}},
+      {{.Title = long300, .Artist = long300, .Album = long300}, {"Title", "title", "Author", "WM/AlbumTitle"}},
+  };
+  for (const char* fixture : {"title-artist.wma", "untagged.wma", "track-number.wma"}) {
+    for (const auto& edit : edits) {
+      TagFolder folder;
+      const std::string host = folder.host("f.wma");
+      asftest::CopyFfmpegFixture(fixture, host);
+      const auto before = asftest::ReadWithMutagen(host);
+      TWMAfile wma;
+      ASSERT_TRUE(UpdateFileTags(wma, TagFolder::win("f.wma"), edit.edits)) << fixture;
+      const auto after = asftest::ReadWithMutagen(host);
+      for (const auto& [key, value] : before) {
+        if (!edit.changedKeys.contains(key)) {
+          EXPECT_EQ(after.at(key), value) << fixture << " " << key;
+        }
+      }
+      for (const std::string& key : edit.changedKeys) {
+        if (!after.contains(key)) continue;
+        const std::string expected = key == "WM/AlbumTitle" ? *edit.edits.Album
+                                     : key == "Author"      ? *edit.edits.Artist
+                                                            : *edit.edits.Title;
+        for (const std::string& value : ValuesOf(after, key)) EXPECT_EQ(value, expected) << fixture << " " << key;
+      }
+      TWMAfile again;
+      ASSERT_TRUE(again.ReadFromFile(TagFolder::win("f.wma")));
+      EXPECT_EQ(again.Title, platform::codepage::toUtf16(*edit.edits.Title).substr(0, 250)) << fixture;
+      if (edit.edits.Artist) {
+        EXPECT_EQ(again.Artist, cut250) << fixture;
+        EXPECT_EQ(again.Album, cut250) << fixture;
+      }
+    }
+  }
+}
+
+// Current tools store the track as "WM/TrackNumber", a number or a text;
+// a text "WM/TRACK" comes first. A save keeps it and adds "WM/TRACK".
+TEST(WMAfile, TrackNumberStandsInForAMissingTrack) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  const struct {
+    const char* fixture;
+    std::vector<std::pair<std::string, std::string>> tags;
+    int track;
+  } cases[] = {
+      {"track-number.wma", {}, 5},
+      {"untagged.wma", {{"WM/TrackNumber", "ASFDWordAttribute(7)"}}, 7},
+      {"untagged.wma", {{"WM/TrackNumber", "ASFQWordAttribute(8)"}}, 8},
+      {"untagged.wma", {{"WM/TrackNumber", "ASFWordAttribute(9, stream=1)"}}, 9},
+      {"untagged.wma", {{"WM/TrackNumber", "ASFDWordAttribute(7)"}, {"WM/Track", "'2'"}}, 2},
+      {"untagged.wma", {{"WM/TrackNumber", "'x'"}}, 0},
+  };
+  for (const auto& c : cases) {
+    TagFolder folder;
+    const std::string host = folder.host("t.wma");
+    asftest::CopyFfmpegFixture(c.fixture, host);
+    if (!c.tags.empty()) asftest::TagWithMutagen(host, c.tags);
+    TWMAfile wma;
+    ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("t.wma")));
+    EXPECT_EQ(wma.Track, c.track) << c.fixture << " " << c.tags.size();
+    const auto before = asftest::ReadWithMutagen(host);
+    ASSERT_TRUE(UpdateFileTags(wma, TagFolder::win("t.wma"), TTagEdits{.Genre = "Jazz"}));
+    const auto after = asftest::ReadWithMutagen(host);
+    EXPECT_EQ(after.at("WM/TrackNumber"), before.at("WM/TrackNumber"));
+    ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("t.wma")));
+    EXPECT_EQ(wma.Track, c.track);
+  }
+}
+
+// Attributes that mutagen stores in the Metadata and Metadata Library
+// Objects: one with a language, one for a stream, one too long for the
+// other objects. They read cut to the read limit, keep their bytes while
+// their field is not edited and take an edit where they are.
+TEST(WMAfile, AttributesOfTheMetadataObjects) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  TagFolder folder;
+  const std::string host = folder.host("m.wma");
+  asftest::CopyFfmpegFixture("untagged.wma", host);
+  asftest::TagWithMutagen(host, {{"WM/AlbumTitle", "ASFUnicodeAttribute('Album in a language', language=1)"},
+                                 {"WM/Genre", "ASFUnicodeAttribute('Streamed', stream=1)"},
+                                 {"Title", "ASFUnicodeAttribute('t'*40000)"},
+                                 {"Description", "'d'*300"}});
+  TWMAfile wma;
+  ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("m.wma")));
+  EXPECT_EQ(wma.Album, u"Album in a language");
+  EXPECT_EQ(wma.Genre, u"Streamed");
+  EXPECT_EQ(wma.Title, std::u16string(250, u't'));
+  EXPECT_EQ(wma.Comment, std::u16string(250, u'd'));
+
+  const auto before = asftest::ReadWithMutagen(host);
+  ASSERT_TRUE(UpdateFileTags(wma, TagFolder::win("m.wma"), TTagEdits{.Artist = "Someone"}));
+  auto after = asftest::ReadWithMutagen(host);
+  for (const char* key : {"Title", "Description", "WM/AlbumTitle", "WM/Genre", "audio"}) {
+    EXPECT_EQ(after[key], before.at(key)) << key;
+  }
+  EXPECT_EQ(after["Author"], "Someone");
+
+  ASSERT_TRUE(UpdateFileTags(wma, TagFolder::win("m.wma"), TTagEdits{.Title = "Short", .Album = "Other"}));
+  after = asftest::ReadWithMutagen(host);
+  EXPECT_EQ(after["Title"], "Short|Short");  // the Content Description's and the library's
+  EXPECT_EQ(after["WM/AlbumTitle"], "Other");
+  EXPECT_EQ(after["Description"], std::string(300, 'd'));
+  ASSERT_TRUE(wma.ReadFromFile(TagFolder::win("m.wma")));
+  EXPECT_EQ(wma.Title, u"Short");
+  EXPECT_EQ(wma.Album, u"Other");
 }
 
 // A file without any description objects gains both; without the extended
