@@ -53,10 +53,10 @@ TId3Info SongTagInfo(const TZqDev& device, int record) {
   return info;
 }
 
-void WriteSongTags(const TZqDev& device, int record, const TId3Info& shown, const TId3Info& edited,
+bool WriteSongTags(const TZqDev& device, int record, const TId3Info& shown, const TId3Info& edited,
                    TTagCommand command, TTagReaders& readers) {
   const std::string path = SongFilePath(device, record);
-  if (path.empty()) return;
+  if (path.empty()) return true;
   TZqGDb& songs = *SongDbOf(device);
   TTagEdits edits;
   for (const TTagField& field : kFields) {
@@ -65,11 +65,12 @@ void WriteSongTags(const TZqDev& device, int record, const TId3Info& shown, cons
       edits.*field.edit = FinalValue(field, edited.*field.value, command);
     }
   }
-  if (HasEdits(edits)) WriteFileTags(readers, path, ExtensionOf(path), edits);
-  // The record takes the edit even when the file refused it.
+  const std::string extension = ExtensionOf(path);
+  if (HasEdits(edits) && HasTagKind(extension) && !WriteFileTags(readers, path, extension, edits)) return false;
   for (const TTagField& field : kFields) {
     const std::string value = FinalValue(field, edited.*field.value, command);
     songs.SetField(field.kind, record, platform::codepage::cut(value, field.width));
   }
   songs.Save();
+  return true;
 }

@@ -24,12 +24,13 @@ enum class TTagCommand { kSortingBox, kCollection };
 TId3Info SongTagInfo(const TZqDev& device, int record);
 
 // Writes an edit the user confirmed with "Ok": the changed fields into the
-// song's file (SongFiles.h) through the tag objects, by the extension of the file's name
-// (".mp3" and ".mp2": ID3v2 then ID3v1, ".wma", ".ogg", ignoring case; any
-// other kind of file is left alone); then, whatever the file write gave, the
-// six fields into the record (each cut to its field on a character
-// boundary) and the song database saved. A failed file write is not
-// reported, as the user's edit stands in the record. Nothing happens when
-// the record does not exist.
-void WriteSongTags(const TZqDev& device, int record, const TId3Info& shown, const TId3Info& edited,
+// song's file (SongFiles.h) through the tag objects, by the extension of the
+// file's name (".mp3" and ".mp2": ID3v2 then ID3v1, ".wma", ".ogg", ignoring
+// case; any other kind of file is left alone); then the six fields into the
+// record (each cut to its field on a character boundary) and the song
+// database saved. False when a file that carries tags refused the write:
+// the record then stays as it was, so it never tells what the file does
+// not hold, and the caller tells the user. Nothing happens when the record
+// does not exist.
+bool WriteSongTags(const TZqDev& device, int record, const TId3Info& shown, const TId3Info& edited,
                    TTagCommand command, TTagReaders& readers);

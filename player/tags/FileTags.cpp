@@ -62,6 +62,8 @@ bool TId3Info::Empty() const {
          track.empty();
 }
 
+bool HasTagKind(std::string_view extension) { return TagKindOf(extension) != TTagKind::kNone; }
+
 std::optional<TId3Info> ReadFileTags(TTagReaders& readers, const std::string& fileName,
                                      std::string_view extension) {
   // A file that cannot be opened carries no tag anyone can use.

@@ -32,6 +32,9 @@ struct TId3Info {
 std::optional<TId3Info> ReadFileTags(TTagReaders& readers, const std::string& fileName,
                                      std::string_view extension);
 
+// True when the extension names a kind of file that carries tags.
+bool HasTagKind(std::string_view extension);
+
 // Writes the edits into the file's tags by the one update procedure
 // (TagUpdate.h): both tags of MPEG audio. False when the extension has no tag
 // kind or the update failed.

@@ -27,6 +27,7 @@
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/Named.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "player/device/ZqDev.h"
 
@@ -594,9 +595,15 @@ bool TMyColTab::EditTags(int record, bool collectionCommand) {
   TId3Form dialog(&shared_.form, edited, Device()->HasFlag(kProfileYearField), true, &accepted);
   RunDialog(dialog);
   if (!accepted) return false;
-  WriteSongTags(*Device(), record, shown, edited,
-                collectionCommand ? TTagCommand::kCollection : TTagCommand::kSortingBox,
-                shared_.session.TagReaders());
+  if (!WriteSongTags(*Device(), record, shown, edited,
+                     collectionCommand ? TTagCommand::kCollection : TTagCommand::kSortingBox,
+                     shared_.session.TagReaders())) {
+    const std::string path = SongFilePath(*Device(), record);
+    std::string text;
+    shared_.session.MsgTable().GetTextStr("MSG_FILE_ERROR", platform::longPath(path).value_or(path), text);
+    ShowNotice(text, platform::kMbOk | platform::kMbIconWarning);
+    return false;
+  }
   Songs()->RefileRecord(record);
   return true;
 }

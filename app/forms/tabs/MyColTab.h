@@ -193,7 +193,8 @@ class TMyColTab : public QWidget {
   void AfterSongsDeleted(bool allFilesDeleted);
   // Shows the record's tags in the tag editor and, after "Ok", writes them
   // into its file and record and files the record again in the lists (not
-  // in the collections). False when the user cancelled.
+  // in the collections). False when the user cancelled, or when the file
+  // refused the edit: "MSG_FILE_ERROR" names it, and the record stays.
   bool EditTags(int record, bool collectionCommand);
   // Copies the records' song files into a PC folder the user chooses, each
   // under its long name without the player's duplicate mark.

@@ -69,7 +69,7 @@ class SongTagEdit : public testing::Test {
     player.Songs().SaveAll();
   }
   // Edits the song through the write routine: shown as the record holds it,
-  // changed by the test.
+  // changed by the test. written_ tells what the routine returned.
   void Edit(const std::string& name, TTagCommand command, const std::function<void(TId3Info&)>& change) {
     apptest::PlayerReadBack player;
     ASSERT_TRUE(player.Ready());
@@ -78,7 +78,7 @@ class SongTagEdit : public testing::Test {
     const TId3Info shown = SongTagInfo(player.Device(), record);
     TId3Info edited = shown;
     change(edited);
-    WriteSongTags(player.Device(), record, shown, edited, command, SharedTagReaders());
+    written_ = WriteSongTags(player.Device(), record, shown, edited, command, SharedTagReaders());
   }
   // The record as a fresh database reads it.
   TId3Info StoredRecord(const std::string& name) {
@@ -87,6 +87,7 @@ class SongTagEdit : public testing::Test {
   }
 
   sim::Machine machine_;
+  bool written_ = false;
 };
 
 void NewTitleArtistYear(TId3Info& info) {
@@ -95,8 +96,9 @@ void NewTitleArtistYear(TId3Info& info) {
   info.year = "2005";
 }
 
-// Each kind of file gets the changed fields and keeps the others; the
-// record gets the edit whatever the file took.
+// Each kind of file gets the changed fields and keeps the others, and the
+// record all six; a file without tags of its kind changes its record only,
+// and one that refuses the write (not an Ogg stream) keeps its record too.
 TEST_F(SongTagEdit, EachKindOfFileGetsTheChangedFieldsAndTheRecordAllSix) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   REQUIRE_OGG_TOOLS();
@@ -121,8 +123,10 @@ TEST_F(SongTagEdit, EachKindOfFileGetsTheChangedFieldsAndTheRecordAllSix) {
     SCOPED_TRACE(name);
     const TId3Info before = StoredRecord(name);
     Edit(name, TTagCommand::kSortingBox, NewTitleArtistYear);
+    const bool refused = std::string(name) == "Fake.ogg";
+    EXPECT_EQ(written_, !refused);
     TId3Info expected = before;
-    NewTitleArtistYear(expected);
+    if (!refused) NewTitleArtistYear(expected);
     EXPECT_EQ(Fields(StoredRecord(name)), Fields(expected));
   }
 

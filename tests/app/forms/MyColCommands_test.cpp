@@ -4,6 +4,9 @@
 // double click.
 #include <gtest/gtest.h>
 
+#include <QTabBar>
+#include <QTest>
+
 #include <filesystem>
 #include <map>
 
@@ -12,9 +15,11 @@
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/dialogs/ProgressForm.h"
 #include "platform/FileSystem.h"
+#include "player/device/DeviceProfile.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
 #include "tests/app/support/PlayerReadBack.h"
+#include "tests/player/tags/AsfFixture.h"
 #include "tests/player/tags/TagOracle.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
@@ -163,6 +168,103 @@ TEST_F(MyColCommands, TagOfACollectionSongGivesEmptyValuesTheirDefaults) {
   EXPECT_EQ(player.Songs().GetSongDb()->FieldText(kGdbArtist, record), "Unknown artist");
   EXPECT_EQ(player.Songs().GetSongDb()->FieldText(kGdbAlbum, record), "Unknown album");
   EXPECT_EQ(tagtest::ReadWithMutagen(SongHost(app_, "Charlie")).at("TPE1"), "Unknown artist");
+}
+
+// A click of the left button in the middle of the view's item.
+void ClickItem(QAbstractItemView& view, const QModelIndex& index) {
+  view.scrollTo(index);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
+}
+
+// The row of the song list whose last column (the file name) reads so; -1 without one.
+int RowOfFile(const QAbstractItemModel& songs, const std::string& name) {
+  for (int row = 0; row < songs.rowCount(); ++row) {
+    if (ToAnsi(songs.index(row, songs.columnCount() - 1).data().toString()) == name) return row;
+  }
+  return -1;
+}
+
+// Tag edits of WMA songs as a user makes them: the My Collections tab and the
+// Songs node clicked, the song clicked in the song list, TAG, a new title
+// typed into the tag editor, Ok. Files that ffmpeg made take the edit (a
+// tagged one, an untagged one, a 300-character title) and so do their
+// records; a file that refuses it (a stream the player does not play) is
+// named in a box, and file and record stay as they were.
+TEST_F(MyColCommands, TagEditIsWrittenIntoTheFileOrTold) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  sim::ProfileOptions profile;
+  profile.formatFlags = kFormatMp3 | kFormatWma;
+  app_.machine().addPlayer('F', profile);
+  const auto host = [this](const std::string& name) { return app_.machine().hostPath('F', "MYMUSIC\\ZQ\\" + name); };
+  std::filesystem::create_directories(host(""));
+  asftest::CopyFfmpegFixture("title-artist.wma", host("short.wma"));
+  asftest::CopyFfmpegFixture("untagged.wma", host("bare.wma"));
+  std::string six = sim::ReadHostFile(std::string(LUMIVOX_TEST_FIXTURES) + "/wma/title-artist.wma");
+  const std::size_t channels = six.find(asftest::GuidBytes(kAsfAudioMedia)) - 24 + 80;
+  six.replace(channels, 2, asftest::Le(6, 2));
+  sim::WriteHostFile(host("six.wma"), six);
+  sim::MakePlayerInUse('F');
+  ASSERT_EQ(run_.Start(), TStartupState::Running);
+  TMeridaneForm& form = *run_.form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  TMyColTab& tab = *form.MyColTabSheet;
+  QTabBar& tabs = *form.FormPageControl->tabBar();
+  QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(form.FormPageControl->indexOf(&tab)).center());
+  ASSERT_TRUE(tab.isVisible());
+  ClickItem(*tab.SortView, tab.SortView->model()->index(0, 0));
+
+  const std::string long300(300, 'L');
+  const struct {
+    std::string file;
+    std::string newTitle;
+    bool written;
+  } edits[] = {
+      {"short.wma", "Typed title", true},
+      {"bare.wma", long300, true},
+      {"six.wma", "Not written", false},
+  };
+  std::map<std::string, std::string> recordTitles;
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.file);
+    const std::string before = sim::ReadHostFile(host(edit.file));
+    const int row = RowOfFile(tab.SortSongs, edit.file);
+    ASSERT_GE(row, 0);
+    const std::string shownTitle = ToAnsi(tab.SortSongs.index(row, 0).data().toString());
+    ClickItem(*tab.SortStrings, tab.SortSongs.index(row, 0));
+    ASSERT_TRUE(tab.SortTagB->isEnabled());
+    run_.prompts.onDialog = [&edit](QDialog& dialog) {
+      auto& tags = dynamic_cast<TId3Form&>(dialog);
+      tags.show();
+      tags.TitleEdit->setFocus();
+      QTest::keyClick(tags.TitleEdit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(tags.TitleEdit, QString::fromStdString(edit.newTitle));
+      QTest::mouseClick(tags.OkB, Qt::LeftButton);
+      return tags.result();
+    };
+    const std::size_t boxes = run_.boxes.Shown().size();
+    QTest::mouseClick(tab.SortTagB, Qt::LeftButton);
+    EXPECT_EQ(run_.prompts.asked.back(), "Id3Form");
+    const int rowAfter = RowOfFile(tab.SortSongs, edit.file);
+    ASSERT_GE(rowAfter, 0);
+    recordTitles[edit.file] = ToAnsi(tab.SortSongs.index(rowAfter, 0).data().toString());
+    if (edit.written) {
+      EXPECT_EQ(asftest::ReadWithMutagen(host(edit.file)).at("Title"), edit.newTitle);
+      EXPECT_EQ(run_.boxes.Shown().size(), boxes);
+      EXPECT_EQ(recordTitles[edit.file], edit.newTitle.substr(0, 64));
+    } else {
+      EXPECT_EQ(sim::ReadHostFile(host(edit.file)), before);
+      ASSERT_EQ(run_.boxes.Shown().size(), boxes + 1);
+      EXPECT_EQ(run_.boxes.Shown().back().text, "F:\\MYMUSIC\\ZQ\\six.wma:File error!!!");
+      EXPECT_EQ(recordTitles[edit.file], shownTitle);
+    }
+  }
+  ASSERT_TRUE(run_.Close());
+  PlayerReadBack player;
+  for (const auto& [file, title] : recordTitles) {
+    const int record = player.Songs().GetSongDb()->FindRecordByFileName("F:\\MYMUSIC\\ZQ\\" + file);
+    EXPECT_EQ(player.Songs().GetSongDb()->FieldText(kGdbTitle, record), title) << file;
+  }
 }
 
 TEST_F(MyColCommands, SearchingAgainReplacesTheResult) {
