@@ -371,6 +371,11 @@ void TMeridaneForm::PlayerGone() {
   close();
 }
 
+void TMeridaneForm::DatabaseCrashed() {
+  FormPageControl->setEnabled(false);
+  GuardedLater(this, [this] { ShowNotice(session_.Text("DB_CRASHED")); });
+}
+
 void TMeridaneForm::StopAllWorkers() {
   waitingSwitches_ = 0;
   // Freeing tells each worker to stop before waiting for it: a copy waiting
@@ -396,7 +401,8 @@ void TMeridaneForm::dropEvent(QDropEvent* event) {
     if (auto path = platform::toWindowsPath(QFile::encodeName(url.toLocalFile()).toStdString())) paths.push_back(std::move(*path));
   }
   event->acceptProposedAction();
-  Guarded([this, &paths] { TransferTabSheet->DropFiles(paths); });
+  // Boxes and the lists dialog may follow: only once the drag has ended.
+  GuardedLater(this, [this, paths = std::move(paths)] { TransferTabSheet->DropFiles(paths); });
 }
 
 void TMeridaneForm::closeEvent(QCloseEvent* event) {

@@ -92,6 +92,9 @@ class TMeridaneForm : public QMainWindow {
   // the window closed, without a question about the note (it cannot be
   // saved) and without a veto.
   void PlayerGone();
+  // The song database is not ready: the page control is disabled, and
+  // "DB_CRASHED" is told once Qt has finished the show that found it.
+  void DatabaseCrashed();
   // Tells each worker to stop, waits for it and frees it - file operation,
   // rebuild, PIM - as the slots hold them now; the job ends, its lists are
   // emptied and a waiting language switch is dropped.

@@ -460,8 +460,7 @@ void TMyColTab::ResetButtons() {
 void TMyColTab::MyColTabSheetShow() {
   if (shared_.session.StartupEnded()) return;
   if (Songs() == nullptr || !Songs()->IsReady()) {
-    ShowNotice(shared_.session.Text("DB_CRASHED"));
-    shared_.form.FormPageControl->setEnabled(false);
+    shared_.form.DatabaseCrashed();
     return;
   }
   ResetButtons();

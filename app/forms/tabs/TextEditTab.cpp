@@ -51,18 +51,22 @@ QIcon ImageIcon(int image) {
 }
 
 // The end of renaming a note node in place: the tab decides the name the
-// node keeps, as the tree's edited event lets its handler do.
+// node keeps, as the tree's edited event lets its handler do - once the
+// tree has closed the editor, since the tab may tell the user why not.
 class TNoteNameDelegate : public QStyledItemDelegate {
  public:
   explicit TNoteNameDelegate(TTextEditTab& tab) : QStyledItemDelegate(&tab), tab_(tab) {}
 
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    auto* const edit = qobject_cast<QLineEdit*>(editor);
-    QTreeWidgetItem* const node = tab_.tvText->itemFromIndex(index);
-    if (edit == nullptr || node == nullptr) return;
-    QString name = edit->text();
-    Guarded([&] { tab_.tvTextEdited(node, name); });
-    model->setData(index, name);
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const auto* const edit = qobject_cast<QLineEdit*>(editor);
+    if (edit == nullptr) return;
+    GuardedLater(this, [this, edited = QPersistentModelIndex(index), typed = edit->text()] {
+      QTreeWidgetItem* const node = tab_.tvText->itemFromIndex(edited);
+      if (node == nullptr) return;
+      QString name = typed;
+      tab_.tvTextEdited(node, name);
+      node->setText(0, name);
+    });
   }
 
  private:

@@ -224,8 +224,7 @@ void TTransferTab::TransferTabSheetShow() {
   TZqDev* const device = shared_.session.Device();
   TZqDbM* const songs = device == nullptr ? nullptr : device->GetDbM();
   if (songs == nullptr || !songs->IsReady()) {
-    ShowNotice(Text("DB_CRASHED"));
-    shared_.form.FormPageControl->setEnabled(false);
+    shared_.form.DatabaseCrashed();
     return;
   }
   FillMusicList();

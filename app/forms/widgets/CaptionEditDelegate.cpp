@@ -17,6 +17,8 @@ QWidget* TCaptionEditDelegate::createEditor(QWidget* parent, const QStyleOptionV
 void TCaptionEditDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
   const auto* const line = qobject_cast<QLineEdit*>(editor);
   if (line == nullptr) return;
-  const QString text = line->text();
-  Guarded([&] { edited_(index.row(), text); });
+  // The owner may tell the user something: only once the view has closed the editor.
+  GuardedLater(this, [this, node = QPersistentModelIndex(index), text = line->text()] {
+    if (node.isValid()) edited_(node.row(), text);
+  });
 }

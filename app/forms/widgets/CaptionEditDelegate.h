@@ -2,7 +2,8 @@
 // In-place caption editing of a tree's top-level nodes, asked and told by
 // position: an editor opens only where the owner allows it, and only a
 // caption the user typed reaches the owner when the edit ends (captions set
-// by code never do). The owner decides the caption the node keeps.
+// by code never do), once the view has closed the editor. The owner decides
+// the caption the node keeps.
 #include <functional>
 
 #include <QStyledItemDelegate>

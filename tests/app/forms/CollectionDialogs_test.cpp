@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/PlayerReadBack.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/support/PlayerInUse.h"
 
 namespace {
@@ -24,18 +25,6 @@ Names Captions(const QTreeWidget& tree) {
   Names captions;
   for (int i = 0; i < tree.topLevelItemCount(); ++i) captions.push_back(ToAnsi(tree.topLevelItem(i)->text(0)));
   return captions;
-}
-
-// Ends a caption edit of the tree's node at the position with the text, as
-// the tree's editor does; False when the tree allows no editor there.
-bool EditCaption(QTreeWidget& tree, int position, const QString& text) {
-  const QModelIndex index = tree.model()->index(position, 0);
-  QWidget* const editor = tree.itemDelegate()->createEditor(tree.viewport(), QStyleOptionViewItem(), index);
-  if (editor == nullptr) return false;
-  qobject_cast<QLineEdit*>(editor)->setText(text);
-  tree.itemDelegate()->setModelData(editor, tree.model(), index);
-  delete editor;
-  return true;
 }
 
 class CollectionDialogs : public testing::Test {
@@ -77,18 +66,19 @@ TEST_F(CollectionDialogs, ANameTakenInOtherLettersIsAcceptedOnlyByOk) {
 TEST_F(CollectionDialogs, ListsOffersOnlyUserCollectionsAndMakesNewOnes) {
   TListsForm dialog(run_.form.get(), Tab());
   dialog.FormShow();
+  ASSERT_TRUE(apptest::ShowActive(dialog));
   EXPECT_EQ(Captions(*dialog.LstView), (Names{"Fm Recorded", "Recorded Songs"}));
   for (int position : {0, 1}) {
     dialog.LstView->setCurrentItem(dialog.LstView->topLevelItem(position));
     EXPECT_FALSE(dialog.OkB->isEnabled());
     EXPECT_EQ(dialog.SelectedPosition(), -1);
-    EXPECT_FALSE(EditCaption(*dialog.LstView, position, "Mine"));
+    EXPECT_FALSE(apptest::RenameInPlace(*dialog.LstView, *dialog.LstView->topLevelItem(position), "Mine"));
   }
   dialog.NewBClick();
   dialog.NewBClick();
   EXPECT_TRUE(dialog.OkB->isEnabled());
   EXPECT_EQ(dialog.SelectedPosition(), 3);
-  EXPECT_TRUE(EditCaption(*dialog.LstView, 2, QString(70, 'z')));
+  EXPECT_TRUE(apptest::RenameInPlace(*dialog.LstView, *dialog.LstView->topLevelItem(2), QString(70, 'z')));
   const Names expected = {"Fm Recorded", "Recorded Songs", std::string(64, 'z'), "New Collection"};
   EXPECT_EQ(Captions(*dialog.LstView), expected);
   EXPECT_EQ(Captions(*Tab().LstView), expected);

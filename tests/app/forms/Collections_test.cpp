@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/PlayerReadBack.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/support/PlayerInUse.h"
 
 namespace {
@@ -187,6 +188,35 @@ TEST_F(Collections, CommandsOnAGonePlayerOnlySayGoodbye) {
     PlayerReadBack player;
     EXPECT_EQ(player.CollectionNames(), (Names{kFm, kRec, "Mine"}));
   }
+}
+
+// A caption typed in the tree is handled once the tree has closed its
+// editor: a box inside the editor's commit would let its event loop delete
+// the editor that the tree goes on with.
+TEST_F(Collections, ACaptionTypedInPlaceIsHandledOnceTheEditorIsClosed) {
+  AddPlayer();
+  MainWindowRun run;
+  ASSERT_EQ(run.Start(), TStartupState::Running);
+  TMyColTab& tab = *run.form->MyColTabSheet;
+  ASSERT_EQ(tab.AddCollection("Mine"), 2);
+  run.form->FormPageControl->setCurrentWidget(&tab);
+  ASSERT_TRUE(apptest::ShowActive(*run.form));
+  std::vector<bool> editorOpen;
+  run.boxes.SetRule([&](const apptest::TShownBox&) {
+    editorOpen.push_back(apptest::OpenEditor(*tab.LstView) != nullptr);
+    return platform::kIdOk;
+  });
+
+  apptest::RenameInPlace(*tab.LstView, *tab.LstView->topLevelItem(2), "Road");
+  EXPECT_EQ(Captions(*tab.LstView), (Names{kFm, kRec, "Road"}));
+  app_.machine().unplug('F');
+  apptest::RenameInPlace(*tab.LstView, *tab.LstView->topLevelItem(2), "Gone");
+  EXPECT_EQ(run.boxes.Texts(), Names{"Vudi Dor is offline,Goodbye!!"});
+  EXPECT_EQ(editorOpen, std::vector<bool>{false});
+  EXPECT_FALSE(run.form->isVisible());
+  app_.machine().plugIn('F');
+  PlayerReadBack player;
+  EXPECT_EQ(player.CollectionNames(), (Names{kFm, kRec, "Road"}));
 }
 
 }  // namespace

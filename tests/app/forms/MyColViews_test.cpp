@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QCoreApplication>
+
 #include "app/core/AnsiText.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/support/OutsideTools.h"
@@ -134,6 +136,8 @@ TEST(MyColViews, ADamagedSongDatabaseIsReported) {
   MainWindowRun run;
   ASSERT_EQ(run.Start(), TStartupState::TabsDisabled);
   run.form->MyColTabSheet->MyColTabSheetShow();
+  EXPECT_TRUE(run.boxes.Shown().empty()) << "told once the show is over";
+  QCoreApplication::processEvents();
   EXPECT_EQ(run.boxes.Texts(), Texts{"Database crashed!!\r\nYou should rebuild database for operation."});
   EXPECT_FALSE(run.form->FormPageControl->isEnabled());
 }

@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/EventLoop.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -185,6 +186,65 @@ TEST(StartUp, ADamagedSongDatabaseDisablesTheTabsAndLeavesTheStores) {
   const auto after = Snapshot(app.machine().hostPath('F', "MYMUSIC\\DB"));
   for (const char* store : {"VCARD.PGI", "VCARD.PKG", "CALENDAR.PGI", "CALENDAR.PKG", "CALENDAR.FNI"}) {
     EXPECT_EQ(after.at(store), before.at(store)) << store;
+  }
+}
+
+// A player whose song database is not ready, as the program meets it: the
+// window is shown first, and only then, outside the show, the box is raised;
+// Rebuild Database works from there and the next start runs.
+TEST(StartUp, ANotReadyDatabaseIsToldAfterTheWindowIsShownAndRebuilt) {
+  struct Row {
+    const char* name;
+    bool inUse;  // a player in use whose ZQ.GDD lost its header sum and its ".bak"; else only a profile
+  };
+  for (const Row& row : {Row{"only a profile", false}, Row{"damaged database", true}}) {
+    SCOPED_TRACE(row.name);
+    AppMachine app;
+    sim::ProfileOptions profile;
+    profile.formatFlags = 0x12;
+    profile.flags = 0x2A;
+    app.machine().addPlayer('F', profile);
+    if (row.inUse) {
+      sim::MakePlayerInUse('F');
+      for (const char* name : {"ZQ.GDD", "ZQ.GDD.bak"}) {
+        platform::setFileAttributes(std::string("F:\\MYMUSIC\\DB\\") + name, platform::kAttrArchive);
+      }
+      ASSERT_TRUE(platform::deleteFile("F:\\MYMUSIC\\DB\\ZQ.GDD.bak"));
+      const std::string host = app.machine().hostPath('F', "MYMUSIC\\DB\\ZQ.GDD");
+      std::string image = sim::ReadHostFile(host);
+      image[24] = static_cast<char>(image[24] ^ 0xFF);
+      sim::WriteHostFile(host, image);
+    }
+    {
+      MainWindowRun run;
+      bool showing = false;
+      std::vector<bool> raisedWhileShowing;
+      run.boxes.SetRule([&](const apptest::TShownBox&) {
+        raisedWhileShowing.push_back(showing);
+        return platform::kIdOk;
+      });
+      ASSERT_EQ(run.Start(), TStartupState::TabsDisabled);
+      showing = true;
+      run.form->show();
+      showing = false;
+      ASSERT_TRUE(apptest::ProcessEventsUntil([&] { return !run.boxes.Shown().empty(); }));
+      EXPECT_EQ(run.boxes.Texts(),
+                (std::vector<std::string>{"Database crashed!!\r\nYou should rebuild database for operation."}));
+      EXPECT_EQ(raisedWhileShowing, std::vector<bool>{false}) << "a box inside show() runs its loop there";
+      EXPECT_FALSE(run.form->FormPageControl->isEnabled());
+      ASSERT_TRUE(run.form->SyncB->isEnabled());
+
+      run.form->SyncBClick();
+      ASSERT_TRUE(apptest::ProcessEventsUntil([&] { return run.form->RunningJob() == TJob::None; }));
+      EXPECT_EQ(run.boxes.Texts().back(), "Please restart the Lumivox!!");
+      EXPECT_FALSE(run.form->FormPageControl->isEnabled());
+    }
+    MainWindowRun again;
+    EXPECT_EQ(again.Start(), TStartupState::Running);
+    again.form->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(again.boxes.Shown().empty());
+    EXPECT_TRUE(again.form->FormPageControl->isEnabled());
   }
 }
 

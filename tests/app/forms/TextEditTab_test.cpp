@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "player/files/PlayerFile.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -276,6 +277,30 @@ TEST_F(TextEdit, RenamesANoteOrKeepsItsOldName) {
       EXPECT_EQ(platform::fileExists(std::string(kTextFolder) + "First.txt"), !row.vanished);
     }
   }
+}
+
+// A name typed in the tree is handled once the tree has closed its editor:
+// a box inside the editor's commit would let its event loop delete the
+// editor that the tree goes on with.
+TEST_F(TextEdit, ANameTypedInTheTreeIsHandledOnceTheEditorIsClosed) {
+  Start();
+  run_.form->FormPageControl->setCurrentWidget(tab_);
+  ASSERT_TRUE(apptest::ShowActive(*run_.form));
+  std::vector<bool> editorOpen;
+  run_.boxes.SetRule([&](const apptest::TShownBox&) {
+    editorOpen.push_back(apptest::OpenEditor(*tab_->tvText) != nullptr);
+    return platform::kIdOk;
+  });
+  apptest::RenameInPlace(*tab_->tvText, *tab_->NoteNode("First"), "a?b");
+  EXPECT_EQ(run_.boxes.Texts(), std::vector<std::string>{
+                                    "A filename cannot contain any of following characters: \\ / : * ? \" < > |"});
+  EXPECT_EQ(editorOpen, std::vector<bool>{false});
+  EXPECT_EQ(NoteNames(), (std::vector<std::string>{"First", "Second"}));
+
+  apptest::RenameInPlace(*tab_->tvText, *tab_->NoteNode("First"), "Third");
+  EXPECT_EQ(NoteNames(), (std::vector<std::string>{"Third", "Second"}));
+  EXPECT_EQ(NoteBytes("Third.txt"), "one\r\n");
+  EXPECT_EQ(run_.boxes.Shown().size(), 1u);
 }
 
 TEST_F(TextEdit, ImportsTextFilesUnderAFreeName) {

@@ -6,9 +6,15 @@
 #include <filesystem>
 #include <optional>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
 #include "app/forms/dialogs/ListsForm.h"
 #include "platform/File.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/EventLoop.h"
 #include "tests/app/support/PlayerReadBack.h"
 #include "tests/app/support/TransferSteps.h"
 #include "tests/support/OutsideTools.h"
@@ -91,6 +97,38 @@ TEST_F(TransferDrop, AudioFilesGoToTheCollectionOfTheListsDialog) {
   apptest::PlayerReadBack player;
   EXPECT_EQ(player.AllTitles(), (Texts{"a.mp3", "b.mp3"}));
   EXPECT_EQ(player.Ids(TListKind::kMyCol, 2), (std::vector<int>{0, 1}));
+}
+
+// Files dropped on the window are taken once the drop is over: the lists
+// dialog's event loop must not run while the drag is still open.
+TEST_F(TransferDrop, FilesDroppedOnTheWindowAreTakenOnceTheDropIsOver) {
+  AddTrack("a.mp3");
+  TTransferTab& tab = Start();
+  bool dropping = false;
+  std::vector<bool> askedWhileDropping;
+  run_->prompts.onDialog = [&](QDialog& dialog) {
+    askedWhileDropping.push_back(dropping);
+    auto& lists = dynamic_cast<TListsForm&>(dialog);
+    lists.CancelBClick();
+    return lists.result();
+  };
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(app_.machine().hostPath('D', "MUSIC/a.mp3")))});
+  // A drag enters the window before it drops there.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(run_->form.get(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  dropping = true;
+  QApplication::sendEvent(run_->form.get(), &drop);
+  dropping = false;
+  EXPECT_TRUE(drop.isAccepted());
+
+  ASSERT_TRUE(apptest::ProcessEventsUntil([&] { return !askedWhileDropping.empty(); }));
+  ASSERT_TRUE(apptest::WaitForFileOp(run_->session));
+  EXPECT_EQ(askedWhileDropping, std::vector<bool>{false});
+  EXPECT_EQ(apptest::ListTexts(*tab.TransferDevMusicListBox), Texts{"F:\\MYMUSIC\\ZQ\\a.mp3"});
+  EXPECT_TRUE(run_->boxes.Texts().empty());
 }
 
 TEST_F(TransferDrop, APlayListBecomesACollectionOfItsName) {

@@ -1,0 +1,57 @@
+#include "tests/app/support/UserInput.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include "tests/app/support/EventLoop.h"
+
+namespace apptest {
+
+namespace {
+
+void ClickAt(QAbstractItemView& view, const QRect& place, Qt::KeyboardModifiers modifiers) {
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, place.center());
+}
+
+}  // namespace
+
+bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+void ClickItem(QTreeWidget& tree, QTreeWidgetItem& node, Qt::KeyboardModifiers modifiers) {
+  tree.scrollToItem(&node);
+  ClickAt(tree, tree.visualItemRect(&node), modifiers);
+}
+
+void ClickRow(QTreeView& view, int row, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex index = view.model()->index(row, 0);
+  view.scrollTo(index);
+  ClickAt(view, view.visualRect(index), modifiers);
+}
+
+bool RenameInPlace(QTreeWidget& tree, QTreeWidgetItem& node, const QString& text) {
+  // A click on a node already selected would start the tree's own delayed edit as well.
+  if (!node.isSelected()) ClickItem(tree, node);
+  QTest::keyClick(&tree, Qt::Key_F2);
+  QLineEdit* const editor = OpenEditor(tree);
+  if (editor == nullptr) return false;
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The view commits and closes the editor from its queue; then what the end of the edit queued runs.
+  ProcessEventsUntil([&tree] { return OpenEditor(tree) == nullptr; });
+  QCoreApplication::processEvents();
+  return true;
+}
+
+QLineEdit* OpenEditor(const QTreeWidget& tree) {
+  for (QLineEdit* editor : tree.viewport()->findChildren<QLineEdit*>()) {
+    if (editor->isVisible()) return editor;
+  }
+  return nullptr;
+}
+
+}  // namespace apptest

@@ -1,0 +1,27 @@
+#pragma once
+// A user's mouse and keys on a test's windows, as they arrive from the
+// desktop: a click is a press and a release on a view's viewport at the
+// item's place, keys go to the widget that has the focus.
+#include <QLineEdit>
+#include <QString>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace apptest {
+
+// Shows the window and waits until it is the active one, so that clicks
+// give the focus as on a desktop. False when it never became active.
+bool ShowActive(QWidget& window);
+// A left click in the middle of the node (scrolled into view first).
+void ClickItem(QTreeWidget& tree, QTreeWidgetItem& node, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A left click in the middle of the row's first cell (scrolled into view first).
+void ClickRow(QTreeView& view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Renames the node in place: a click on it (unless it is selected), F2, the
+// text typed, Return, then the events until the tree is done with the edit.
+// False when the tree opened no editor there.
+bool RenameInPlace(QTreeWidget& tree, QTreeWidgetItem& node, const QString& text);
+// The tree's open item editor; none when no item is being edited.
+QLineEdit* OpenEditor(const QTreeWidget& tree);
+
+}  // namespace apptest
