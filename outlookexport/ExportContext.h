@@ -57,7 +57,6 @@ struct ExportContext {
 
   std::u16string exportDestination;  // ends in "\"
   std::u16string workFolder;         // this export's own folder in "tmp", ends in "\"
-  bool madeTmpFolder = false;        // "tmp" itself was made by this export
   std::u16string exportName;
   bool logEnabled = false;
   std::u16string logFileName;

@@ -21,8 +21,10 @@ namespace {
 
 constexpr char16_t kTmpFolder[] = u"tmp\\";
 constexpr char16_t kWorkFolderStem[] = u"Export";
-// How often "tmp" may vanish under a starting export before it gives up.
-constexpr int kTmpRetries = 3;
+// How often "tmp" may vanish under a starting export before it gives up:
+// each time another export ended and took it away, so this many would have to
+// end while this one starts.
+constexpr int kTmpRetries = 100;
 
 // The kind's name: file prefix and default export name; empty for an unknown kind.
 std::u16string kindName(std::int16_t exportType) {
@@ -66,22 +68,24 @@ void createFolderWhenMissing(const FileSystemObject& fileSystem, const std::u16s
   if (!fileSystem.FolderExists(folder)) fileSystem.CreateFolder(folder);
 }
 
+// "tmp" made when it is missing; another export may make it at the same moment.
+void makeTmpFolder(const FileSystemObject& fileSystem, const std::u16string& tmp) {
+  if (fileSystem.FolderExists(tmp)) return;
+  try {
+    fileSystem.CreateFolder(tmp);
+  } catch (const ExportError& error) {
+    if (error.number() != kFileAlreadyExists) throw;
+  }
+}
+
 // The export's own folder inside "tmp", numbered so that no two exports
-// share one; "tmp" is made (and remembered as made) when it is missing, also
-// when another export took it away meanwhile.
+// share one; made again when another export takes "tmp" away meanwhile.
 void makeWorkFolder(ExportContext& context) {
   const FileSystemObject& fileSystem = context.fileSystem;
   const std::u16string tmp = libraryFolder() + kTmpFolder;
   int tmpVanished = 0;
   for (std::int32_t n = 1;;) {
-    if (!fileSystem.FolderExists(tmp)) {
-      try {
-        fileSystem.CreateFolder(tmp);
-        context.madeTmpFolder = true;
-      } catch (const ExportError& error) {
-        if (error.number() != kFileAlreadyExists) throw;
-      }
-    }
+    makeTmpFolder(fileSystem, tmp);
     const std::u16string folder = tmp + kWorkFolderStem + decimal(n);
     try {
       fileSystem.CreateFolder(folder);
@@ -97,14 +101,15 @@ void makeWorkFolder(ExportContext& context) {
   }
 }
 
-// RemoveWorkFolder, errors ignored.
+// RemoveWorkFolder, errors ignored; "tmp" goes too when no other export
+// works in it any more, so the last one to end takes it away.
 void removeWorkFolder(const ExportContext& context) noexcept {
   if (context.workFolder.empty()) return;
   ignoringErrors([&] {
     std::u16string folder = context.workFolder;
     folder.pop_back();
     context.fileSystem.DeleteFolder(folder);
-    if (context.madeTmpFolder) context.fileSystem.RemoveEmptyFolder(libraryFolder() + kTmpFolder);
+    context.fileSystem.RemoveEmptyFolder(libraryFolder() + kTmpFolder);
   });
 }
 

@@ -226,7 +226,9 @@ bool createDirectory(const std::string& winPath) {
   if (!path) return false;
   if (path->exists) return fail(kErrorAlreadyExists);
   if (!path->parentExists) return fail(kErrorPathNotFound);
-  if (mkdir(path->path.c_str(), 0777) != 0) return failFromErrno();
+  // A folder on the way that another process or thread took away since the
+  // look above is as missing as one that never was.
+  if (mkdir(path->path.c_str(), 0777) != 0) return errno == ENOENT ? fail(kErrorPathNotFound) : failFromErrno();
   return succeed();
 }
 

@@ -38,6 +38,8 @@ bool moveFile(const std::string& fromPath, const std::string& toPath);
 bool replaceFile(const std::string& fromPath, const std::string& toPath);
 // CopyFileA: refused onto a read-only target, or onto any target when failIfExists.
 bool copyFile(const std::string& fromPath, const std::string& toPath, bool failIfExists);
+// CreateDirectoryA: fails when the path exists (already exists) or its
+// parent folder does not (path not found).
 bool createDirectory(const std::string& winPath);
 bool removeDirectory(const std::string& winPath);
 

@@ -143,12 +143,19 @@ class OstrelFixture : public ::testing::Test {
   // Export2 with the optional arguments given only when a log is asked for.
   std::int32_t exportAll(std::int16_t kind, const std::u16string& destination, const std::u16string& name = u"",
                          std::optional<std::u16string> logName = std::nullopt, const std::u16string& logPath = u"") {
+    return ExportAllOn(*ostrel.get(), kind, destination, name, logName, logPath);
+  }
+  // The same on another object (another thread's).
+  static std::int32_t ExportAllOn(_Ostrel2& object, std::int16_t kind, const std::u16string& destination,
+                                  const std::u16string& name = u"",
+                                  std::optional<std::u16string> logName = std::nullopt,
+                                  const std::u16string& logPath = u"") {
     BSTR texts[] = {sysAllocString(destination), sysAllocString(name), sysAllocString(logName.value_or(u"")),
                     sysAllocString(logPath)};
     std::int16_t mode = 0;
     std::int32_t result = -99;
-    EXPECT_EQ(ostrel->Export2(&texts[0], &texts[1], &kind, logName ? &mode : nullptr, logName ? &texts[2] : nullptr,
-                              logName ? &texts[3] : nullptr, &result),
+    EXPECT_EQ(object.Export2(&texts[0], &texts[1], &kind, logName ? &mode : nullptr, logName ? &texts[2] : nullptr,
+                             logName ? &texts[3] : nullptr, &result),
               S_OK);
     for (BSTR text : texts) sysFreeString(text);
     return result;
