@@ -10,7 +10,7 @@ LUMIVOX_PACKAGES=(
   python3-mutagen python3-vobject python3-pil imagemagick lame
   libogg-dev libvorbis-dev vorbis-tools sox
   libtag1-dev zlib1g-dev
-  tzdata
+  tzdata libhowardhinnant-date-dev
   qt6-base-dev fonts-dejavu-core
 )
 

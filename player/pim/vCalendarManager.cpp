@@ -11,6 +11,7 @@
 
 #include "platform/CodePage.h"
 #include "player/files/ZqUtil.h"
+#include "player/pim/DateTimeText.h"
 #include "player/pim/TimeOp.h"
 
 namespace {
@@ -22,64 +23,23 @@ constexpr std::array<std::string_view, kPropertyCount> kProperties = {
 constexpr std::string_view kProductId = "PRODID:TAVRO_ZQ_JUKEBOX";
 constexpr std::string_view kQuotedPrintable = ";ENCODING=QUOTED-PRINTABLE:";
 
-// Date-time text: yyyymmddThhmmss, then "Z" for UTC; or a date alone, yyyymmdd.
-namespace date_text {
-constexpr std::size_t kLength = 15;
-constexpr std::size_t kDateLength = 8;
-constexpr std::size_t kUtcMark = 15;
-struct Field {
-  std::size_t offset;
-  std::size_t width;
-};
-constexpr Field kYear{0, 4}, kMonth{4, 2}, kDay{6, 2}, kHour{9, 2}, kMinute{11, 2}, kSecond{13, 2};
-constexpr std::string_view kTemplate = "00000000T000000";
-}  // namespace date_text
-
 // What a date-time that cannot be read stands for.
 constexpr platform::SystemTime kFallbackTime{2000, 1, 6, 1, 0, 0, 0, 0};
-
-std::optional<int> DecimalField(std::string_view text, date_text::Field field) {
-  const std::string_view digits = text.substr(field.offset, field.width);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  int value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return value;
-}
-
-// The date and time of the first 15 characters, or the date of a text of
-// exactly eight characters at 00:00:00, when they are digits that make a
-// real date and time.
-std::optional<platform::SystemTime> ReadDateText(std::string_view text) {
-  using namespace date_text;
-  const bool dateOnly = text.size() == kDateLength;
-  if (!dateOnly && text.size() < kLength) return std::nullopt;
-  const auto timeField = [&](Field field) { return dateOnly ? 0 : DecimalField(text, field); };
-  const auto year = DecimalField(text, kYear), month = DecimalField(text, kMonth),
-             day = DecimalField(text, kDay), hour = timeField(kHour), minute = timeField(kMinute),
-             second = timeField(kSecond);
-  if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  if (*month < 1 || *month > 12 || *day < 1 || *day > TTimeOp::DaysInMonth(*year, *month) ||
-      *hour > 23 || *minute > 59 || *second > 59) {
-    return std::nullopt;
-  }
-  return platform::SystemTime{*year, *month, TTimeOp::DayOfWeek(*year, *month, *day),
-                              *day, *hour, *minute, *second, 0};
-}
 
 // A DTSTART or DTEND value as read, before the shift to UTC.
 struct TimeValue {
   platform::SystemTime time;
   bool utc = false;       // a "Z" time, else local
   bool dateOnly = false;  // a date alone: a whole day
+  std::string zone;       // the TZID it names, if any
 };
 
 // Unreadable text stands for 2000-01-01 00:00:00.
-TimeValue ReadTimeValue(std::string_view value) {
-  const bool utc = value.size() > date_text::kUtcMark && value[date_text::kUtcMark] == 'Z';
-  const std::optional<platform::SystemTime> time = ReadDateText(value);
-  return {time.value_or(kFallbackTime), utc, time && value.size() == date_text::kDateLength};
+TimeValue ReadTimeValue(const TvCalendarEvent::TTimeText& value) {
+  const std::string& text = value.text;
+  const bool utc = text.size() > date_text::kUtcMark && text[date_text::kUtcMark] == 'Z';
+  const std::optional<platform::SystemTime> time = ReadDateText(text);
+  return {time.value_or(kFallbackTime), utc, time && text.size() == date_text::kDateLength, value.zone};
 }
 
 bool DateBefore(const platform::SystemTime& a, const platform::SystemTime& b) {
@@ -90,10 +50,14 @@ bool DateBefore(const platform::SystemTime& a, const platform::SystemTime& b) {
 // start the end, so the event still lies on its day; without both, both are
 // 2000-01-01 00:00:00 local. A date-alone end after a date-alone start is
 // exclusive, as calendar programs write whole days: the event ends at the
-// last second of the day before it.
+// last second of the day before it. A date and time of a named zone is a
+// moment of that zone, when the file or the system knows the zone; a date
+// alone is the player's local day whatever its zone.
 std::pair<platform::SystemTime, platform::SystemTime> EventTimes(
-    const std::optional<std::string>& startText, const std::optional<std::string>& endText, int bias) {
-  const TimeValue first = ReadTimeValue(startText ? *startText : endText.value_or(std::string()));
+    const std::optional<TvCalendarEvent::TTimeText>& startText,
+    const std::optional<TvCalendarEvent::TTimeText>& endText, int bias,
+    const std::vector<TTimeZoneBlock>& zones) {
+  const TimeValue first = ReadTimeValue(startText ? *startText : endText.value_or(TvCalendarEvent::TTimeText{}));
   TimeValue last = endText ? ReadTimeValue(*endText) : first;
   if (first.dateOnly && last.dateOnly && DateBefore(first.time, last.time)) {
     TTimeOp dayBefore(last.time);
@@ -101,29 +65,30 @@ std::pair<platform::SystemTime, platform::SystemTime> EventTimes(
     last.time = dayBefore.Time();
     last.time.second = 59;
   }
-  const auto inUtc = [bias](const TimeValue& value) {
-    return value.utc ? value.time : TTimeOp::LocalToUtc(value.time, bias);
+  const auto inUtc = [bias, &zones](const TimeValue& value) {
+    if (value.utc) return value.time;
+    const std::optional<int> offset =
+        value.zone.empty() || value.dateOnly ? std::nullopt : ZoneOffsetMinutes(zones, value.zone, value.time);
+    // The zone's offset is minutes east of UTC, the bias minutes west.
+    return TTimeOp::LocalToUtc(value.time, offset ? -*offset : bias);
   };
   return {inUtc(first), inUtc(last)};
 }
 
-void PutDigits(std::string& text, date_text::Field field, int value) {
-  int rest = value < 0 ? -value : value;
-  for (std::size_t i = field.width; i-- > 0; rest /= 10) {
-    text[field.offset + i] = static_cast<char>('0' + rest % 10);
+// The calendar's VTIMEZONE blocks, wherever they stand between its BEGIN and END lines.
+std::vector<TTimeZoneBlock> ZoneBlocks(const std::vector<TContentLine>& lines, std::size_t begin, std::size_t end) {
+  const auto marks = [](const TContentLine& line, std::string_view name) {
+    return line.Name() == name && line.ValueIs(0, "VTIMEZONE");
+  };
+  std::vector<TTimeZoneBlock> zones;
+  for (std::size_t i = begin + 1; i < end; ++i) {
+    if (!marks(lines[i], "BEGIN")) continue;
+    std::size_t close = i + 1;
+    while (close < end && !marks(lines[close], "END")) ++close;
+    zones.emplace_back(lines, i, close);
+    i = close;
   }
-}
-
-std::string DateText(const platform::SystemTime& time) {
-  using namespace date_text;
-  std::string text(kTemplate);
-  PutDigits(text, kYear, time.year);
-  PutDigits(text, kMonth, time.month);
-  PutDigits(text, kDay, time.day);
-  PutDigits(text, kHour, time.hour);
-  PutDigits(text, kMinute, time.minute);
-  PutDigits(text, kSecond, time.second);
-  return text;
+  return zones;
 }
 
 // A text property: the decoded value in the code page; a base-64 value is
@@ -132,9 +97,11 @@ std::string TextValue(const TContentLine& line, TTextCharset unlabelled) {
   return line.IsBase64() ? std::string() : line.Text(unlabelled);
 }
 
-// A date-time: the first of the values cut at ";"; an encoded one is none.
-std::string DateValue(const TContentLine& line) {
-  return line.IsQuotedPrintable() || line.IsBase64() ? std::string() : line.Value(0);
+// A date-time: the first of the values cut at ";" (an encoded one is none)
+// and the zone its TZID names.
+TvCalendarEvent::TTimeText DateValue(const TContentLine& line) {
+  if (line.IsQuotedPrintable() || line.IsBase64()) return {};
+  return {line.Value(0), line.Parameter("TZID")};
 }
 
 std::int32_t IntegerValue(std::string_view text) {
@@ -150,10 +117,11 @@ TvCalendarEvent::TvCalendarEvent()
     : bias_(platform::timeZoneBiasMinutes()), start_(kFallbackTime), end_(kFallbackTime) {}
 
 TvCalendarEvent::TvCalendarEvent(const std::vector<TContentLine>& lines, std::size_t endIndex,
-                                 std::size_t beginIndex, TTextCharset unlabelled)
+                                 std::size_t beginIndex, TTextCharset unlabelled,
+                                 const std::vector<TTimeZoneBlock>& zones)
     : bias_(platform::timeZoneBiasMinutes()) {
-  std::optional<std::string> startText;
-  std::optional<std::string> endText;
+  std::optional<TTimeText> startText;
+  std::optional<TTimeText> endText;
   // Lines of blocks nested in the event (an alarm) are not the event's.
   int depth = 0;
   for (std::size_t i = beginIndex + 1; i < endIndex; ++i) {
@@ -166,12 +134,11 @@ TvCalendarEvent::TvCalendarEvent(const std::vector<TContentLine>& lines, std::si
       ReadProperty(lines[i], unlabelled, startText, endText);
     }
   }
-  std::tie(start_, end_) = EventTimes(startText, endText, bias_);
+  std::tie(start_, end_) = EventTimes(startText, endText, bias_, zones);
 }
 
 void TvCalendarEvent::ReadProperty(const TContentLine& line, TTextCharset unlabelled,
-                                   std::optional<std::string>& startText,
-                                   std::optional<std::string>& endText) {
+                                   std::optional<TTimeText>& startText, std::optional<TTimeText>& endText) {
   switch (std::find(kProperties.begin(), kProperties.end(), line.Name()) - kProperties.begin()) {
     case kSUMMARY:
       Summary = TextValue(line, unlabelled);
@@ -270,6 +237,7 @@ void TvCalendarManager::Parse(const std::vector<TContentLine>& lines) {
   });
   if (version != end) version_ = version->Value(0);
 
+  const std::vector<TTimeZoneBlock> zones = ZoneBlocks(lines, begin - lines.begin(), end - lines.begin());
   // The BEGIN lines of the blocks open at each point. An event or to-do
   // inside another block is a structural error that ends the scan; other
   // blocks (alarms, time zones) nest freely.
@@ -286,7 +254,7 @@ void TvCalendarManager::Parse(const std::vector<TContentLine>& lines) {
       const std::size_t blockBegin = open.back();
       open.pop_back();
       if (line.ValueIs(0, "VEVENT")) {
-        events_.push_back(std::make_unique<TvCalendarEvent>(lines, i, blockBegin, FileCharset()));
+        events_.push_back(std::make_unique<TvCalendarEvent>(lines, i, blockBegin, FileCharset(), zones));
       }
     }
   }

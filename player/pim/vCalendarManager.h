@@ -2,7 +2,8 @@
 // The events of one vCalendar 1.0 file: read from and written to ".vcs"
 // text, and written as the device record the player stores. Events are held
 // in UTC and shown in local time; the shift is the time zone's base bias,
-// without daylight saving. Each event knows SUMMARY, DTSTART, DTEND,
+// without daylight saving. A time that names its zone (TZID) is read as a
+// moment of that zone. Each event knows SUMMARY, DTSTART, DTEND,
 // LOCATION, PRIORITY and DESCRIPTION; to-do blocks are dropped.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "platform/LocalTime.h"
 #include "player/pim/ContentLine.h"
+#include "player/pim/TimeZoneBlock.h"
 
 // How an event writes its texts: as they stand, or quoted-printable with
 // soft line breaks.
@@ -22,6 +24,12 @@ enum class TTextMode { Plain = 0, QuotedPrintable = 2 };
 
 class TvCalendarEvent {
  public:
+  // A DTSTART or DTEND value as it stands and the TZID it names.
+  struct TTimeText {
+    std::string text;
+    std::string zone;
+  };
+
   // An empty event: empty texts, priority 0, both times 2000-01-01 00:00:00 UTC.
   TvCalendarEvent();
   // Builds the event from the lines strictly between its BEGIN:VEVENT line
@@ -29,9 +37,11 @@ class TvCalendarEvent {
   // in the unlabelled set. A missing DTEND is the start, a missing DTSTART
   // the end; a date alone is that day from 00:00:00 local, and a date-alone
   // DTEND after a date-alone DTSTART is exclusive (the event ends on the day
-  // before).
+  // before). A date and time with a TZID is a moment of that zone, by the
+  // file's VTIMEZONE block of that TZID (zones), else by the system's
+  // time-zone database; a zone neither knows is local time.
   TvCalendarEvent(const std::vector<TContentLine>& lines, std::size_t endIndex,
-                  std::size_t beginIndex, TTextCharset unlabelled);
+                  std::size_t beginIndex, TTextCharset unlabelled, const std::vector<TTimeZoneBlock>& zones);
 
   std::string Summary;
   std::string Location;
@@ -55,8 +65,8 @@ class TvCalendarEvent {
  private:
   // A text or PRIORITY property into its field; the DTSTART and DTEND texts
   // into their own, read once the whole event is known.
-  void ReadProperty(const TContentLine& line, TTextCharset unlabelled, std::optional<std::string>& startText,
-                    std::optional<std::string>& endText);
+  void ReadProperty(const TContentLine& line, TTextCharset unlabelled, std::optional<TTimeText>& startText,
+                    std::optional<TTimeText>& endText);
 
   int bias_;
   platform::SystemTime start_{};

@@ -162,6 +162,22 @@ TEST_F(EventStore, DayQuery) {
   EXPECT_THROW(store.DayEventIndex(0), std::out_of_range);
 }
 
+// 23:30 in Berlin is the next morning eight hours east of UTC: the event is
+// found on the 16th, not the 15th.
+TEST_F(EventStore, AnEventOfANamedZoneIsFoundOnItsLocalDay) {
+  TvCalendarDBM store(kDb, "F:\\");
+  store.ImportFile(writeVcs("berlin.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\n"
+                                          "DTSTART;TZID=Europe/Berlin:20240315T233000\r\n"
+                                          "DTEND;TZID=Europe/Berlin:20240316T003000\r\n"
+                                          "SUMMARY:Late train\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+  ASSERT_EQ(store.GetCount(), 1);
+  TEVENT event;
+  ASSERT_TRUE(store.GetEventRecord(event, 0));
+  EXPECT_EQ(Date(event.start) + "|" + Date(event.end), "2024-03-16 06:30|2024-03-16 07:30");
+  EXPECT_EQ(store.EventsOnDay(Day(2024, 3, 16)), 1);
+  EXPECT_EQ(store.EventsOnDay(Day(2024, 3, 15)), 0);
+}
+
 TEST_F(EventStore, SavedEventsLoadBackWithDatesOnly) {
   const std::string longSummary(60, 's');
   TvCalendarDBM store(kDb, "F:\\");

@@ -196,6 +196,107 @@ TEST_F(vCalendarTest, DateAloneIsThatDay) {
   EXPECT_EQ(Describe(calendar), "valid 1.0\n|||0|2024-01-01 05:00:00|2024-01-02 04:59:59");
 }
 
+// A VTIMEZONE block as Outlook writes one, under a TZID the system's
+// database does not know: Central Europe from 2007, the United States'
+// eastern zone with its rules before 2007 and after.
+const std::string kWesternEurope =
+    "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+const std::string kEastern =
+    "BEGIN:VTIMEZONE\r\nTZID:Eastern\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19870405T020000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060402T070000Z\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:20070311T020000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=SU;BYMONTHDAY=8,9,10,11,12,13,14\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:19671029T020000\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU;UNTIL=20061029T060000Z\r\nEND:STANDARD\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:20071104T020000\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+// VTIMEZONE blocks as Outlook writes them, under TZIDs the system's database
+// does not know: Central Europe from 2007, the United States' eastern zone
+// with its rules before 2007 and after; then a block that names a zone the
+// database knows and says otherwise (the file's word counts), and one of
+// changes on given days only.
+const std::string kOutlookZones =
+    kWesternEurope + kEastern +
+    "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+    "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+    "BEGIN:VTIMEZONE\r\nTZID:Listed\r\nBEGIN:DAYLIGHT\r\nDTSTART:20240101T000000\r\nTZOFFSETFROM:+0000\r\n"
+    "TZOFFSETTO:+0530\r\nRDATE:20240601T000000,20250601T000000\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\n"
+    "DTSTART:20240301T000000\r\nTZOFFSETFROM:+0530\r\nTZOFFSETTO:+0000\r\nRDATE:20240901T000000Z\r\n"
+    "END:STANDARD\r\nEND:VTIMEZONE\r\n";
+
+// A date and time that names its zone is a moment of that zone: by the
+// file's VTIMEZONE block of that TZID, else by the system's time-zone
+// database; a zone neither knows is local time, as a date alone is.
+TEST_F(vCalendarTest, TimesOfANamedZone) {
+  struct Row {
+    const char* what;
+    std::string dtstart;  // the DTSTART line
+    std::string utc;
+  };
+  const Row rows[] = {
+      {"the system's database, winter", "DTSTART;TZID=Europe/Paris:20240315T233000", "2024-03-15 22:30:00"},
+      {"the system's database, summer", "DTSTART;TZID=Europe/Paris:20240715T120000", "2024-07-15 10:00:00"},
+      {"a skipped hour: the offset before it", "DTSTART;TZID=Europe/Paris:20240331T023000",
+       "2024-03-31 01:30:00"},
+      {"an hour twice: the first", "DTSTART;TZID=Europe/Paris:20241027T023000", "2024-10-27 00:30:00"},
+      {"a quoted TZID", "DTSTART;TZID=\"America/New_York\":20240101T000000", "2024-01-01 05:00:00"},
+      {"the file's block, winter", "DTSTART;TZID=W. Europe Standard Time:20240315T233000",
+       "2024-03-15 22:30:00"},
+      {"the file's block, summer", "DTSTART;TZID=\"W. Europe Standard Time\":20240715T120000",
+       "2024-07-15 10:00:00"},
+      {"the file's block, a skipped hour", "DTSTART;TZID=W. Europe Standard Time:20240331T023000",
+       "2024-03-31 01:30:00"},
+      {"the file's block, an hour twice", "DTSTART;TZID=W. Europe Standard Time:20241027T023000",
+       "2024-10-27 00:30:00"},
+      {"rules until 2006: first Sunday of April", "DTSTART;TZID=Eastern:20060401T120000",
+       "2006-04-01 17:00:00"},
+      {"rules until 2006, after the change", "DTSTART;TZID=Eastern:20060402T120000", "2006-04-02 16:00:00"},
+      {"rules from 2007: second Sunday of March", "DTSTART;TZID=Eastern:20240310T120000",
+       "2024-03-10 16:00:00"},
+      {"rules from 2007, before the change", "DTSTART;TZID=Eastern:20240309T120000", "2024-03-09 17:00:00"},
+      {"rules from 2007: first Sunday of November", "DTSTART;TZID=Eastern:20241103T120000",
+       "2024-11-03 17:00:00"},
+      {"the file's block before the database", "DTSTART;TZID=Europe/Berlin:20240715T120000",
+       "2024-07-15 09:00:00"},
+      {"listed changes", "DTSTART;TZID=Listed:20240615T120000", "2024-06-15 06:30:00"},
+      {"listed changes, a UTC one", "DTSTART;TZID=Listed:20240915T120000", "2024-09-15 12:00:00"},
+      {"listed changes, the first onset", "DTSTART;TZID=Listed:20240102T120000", "2024-01-02 06:30:00"},
+      {"listed changes, before the first", "DTSTART;TZID=Listed:20231215T120000", "2023-12-15 12:00:00"},
+      {"a zone nobody knows is local", "DTSTART;TZID=Mars/Olympus:20240315T233000", "2024-03-15 15:30:00"},
+      {"a UTC time stays UTC", "DTSTART;TZID=Europe/Paris:20240315T233000Z", "2024-03-15 23:30:00"},
+      {"a date alone is the local day", "DTSTART;VALUE=DATE;TZID=Europe/Paris:20240315", "2024-03-14 16:00:00"},
+  };
+  for (const Row& row : rows) {
+    TvCalendarManager calendar;
+    Read(calendar, Calendar(kOutlookZones + "BEGIN:VEVENT\r\n" + row.dtstart + "\r\nEND:VEVENT\r\n"));
+    ASSERT_EQ(calendar.ItemCount(), 1u) << row.what;
+    EXPECT_EQ(TimeText(calendar.GetEvent(0)->StartUtc()), row.utc) << row.what;
+  }
+}
+
+// The moment is the player's day: 23:30 in Paris is the next morning eight
+// hours east of UTC, and the device record says so.
+TEST_F(vCalendarTest, AZonedEventLandsOnItsDayInLocalTime) {
+  TvCalendarManager calendar;
+  Read(calendar, Event("DTSTART;TZID=Europe/Paris:20240315T233000\r\n"
+                       "DTEND;TZID=W. Europe Standard Time:20240316T003000\r\nSUMMARY:Late\r\n")
+                     .insert(std::string("BEGIN:VCALENDAR\r\nVERSION:1.0\r\n").size(), kOutlookZones));
+  ASSERT_EQ(calendar.ItemCount(), 1u);
+  platform::SystemTime start;
+  platform::SystemTime end;
+  calendar.GetEvent(0)->GetStartTime(start);
+  calendar.GetEvent(0)->GetEndTime(end);
+  EXPECT_EQ(TimeText(start) + "|" + TimeText(end), "2024-03-16 06:30:00|2024-03-16 07:30:00");
+  std::string record;
+  calendar.WriteEventRecord(0, record);
+  EXPECT_NE(record.find(std::string("DTSTART:20240316T063000") + '\0'), std::string::npos);
+}
+
 TEST_F(vCalendarTest, ReadsFromTheStreamPosition) {
   TvCalendarManager calendar;
   std::istringstream stream("junk" + Event("SUMMARY:x\r\n"));
@@ -467,6 +568,49 @@ for e in c.vevent_list:
                 "\\r\\nsecond line: with ; and =', '2', '2024-02-29T15:50:00+00:00', "
                 "'2024-02-29T17:00:00+00:00']\n"
                 "['Second', '', '', '0', '2023-12-31T16:00:00+00:00', '2023-12-31T16:30:00+00:00']\n");
+}
+
+// An iCalendar file with its VTIMEZONE blocks, as Google Calendar and
+// Outlook write them: Debian's python3-vobject (through dateutil) and our
+// reader find the same moments in UTC.
+TEST_F(vCalendarTest, VobjectAgreesOnTimesOfTheFilesZones) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  const std::string berlin =
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nX-LIC-LOCATION:Europe/Berlin\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
+      "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\n"
+      "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  std::string events;
+  int n = 0;
+  for (const char* zone : {"Europe/Berlin", "W. Europe Standard Time", "Eastern"}) {
+    for (const char* time : {"20240315T233000", "20240715T120000", "20061015T080000", "20061105T080000",
+                             "20241231T235959"}) {
+      events += "BEGIN:VEVENT\r\nUID:" + std::to_string(++n) + "@example.com\r\nDTSTAMP:20240101T000000Z\r\n"
+                "DTSTART;TZID=\"" + zone + "\":" + time + "\r\nSUMMARY:" + zone + " " + time + "\r\nEND:VEVENT\r\n";
+    }
+  }
+  const std::string text = "BEGIN:VCALENDAR\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\nVERSION:2.0\r\n"
+                           "CALSCALE:GREGORIAN\r\n" + berlin + kWesternEurope + kEastern + events + "END:VCALENDAR\r\n";
+  const sim::TempFolder dir;
+  const auto output = sim::RunDebianPython(R"(
+import sys, datetime, vobject
+c = vobject.readOne(open(sys.argv[1], newline="").read())
+for e in c.vevent_list:
+    utc = e.dtstart.value.astimezone(datetime.timezone.utc)
+    print(e.summary.value + "|" + utc.strftime("%Y-%m-%d %H:%M:%S"))
+)",
+                                           {dir.write("zones.ics", text)});
+  ASSERT_TRUE(output.has_value());
+  TvCalendarManager calendar;
+  Read(calendar, text);
+  std::string ours;
+  for (std::size_t i = 0; i < calendar.ItemCount(); ++i) {
+    ours += calendar.GetEvent(i)->Summary + "|" + TimeText(calendar.GetEvent(i)->StartUtc()) + "\n";
+  }
+  EXPECT_EQ(ours, *output);
+  EXPECT_NE(ours.find("Europe/Berlin 20240315T233000|2024-03-15 22:30:00\n"), std::string::npos);
+  EXPECT_NE(ours.find("Eastern 20061015T080000|2006-10-15 12:00:00\n"), std::string::npos);
 }
 
 // Texts as Outlook writes them: quoted-printable with ";" and ":" as they
