@@ -9,6 +9,7 @@
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
+#include "app/forms/widgets/SelectedItem.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TListsForm::TListsForm(QWidget* owner, TMyColTab& collections)
   layout->addLayout(buttons);
   resize(360, 320);
 
-  ConnectGuarded(LstView, &QTreeWidget::currentItemChanged, this, [this] { LstViewChange(); });
+  ConnectGuarded(LstView, &QTreeWidget::itemSelectionChanged, this, [this] { LstViewChange(); });
   ConnectGuarded(NewB, &QPushButton::clicked, this, [this] { NewBClick(); });
   ConnectGuarded(OkB, &QPushButton::clicked, this, [this] { OkBClick(); });
   ConnectGuarded(CancelB, &QPushButton::clicked, this, [this] { CancelBClick(); });
@@ -65,8 +66,8 @@ void TListsForm::FormShow() {
 void TListsForm::LstViewChange() { OkB->setEnabled(SelectedPosition() >= 0); }
 
 int TListsForm::SelectedPosition() const {
-  QTreeWidgetItem* const node = LstView->currentItem();
-  if (node == nullptr || !node->isSelected()) return -1;
+  QTreeWidgetItem* const node = SelectedItem(*LstView);
+  if (node == nullptr) return -1;
   const int position = LstView->indexOfTopLevelItem(node);
   return collections_.LstViewEditing(position) ? position : -1;
 }

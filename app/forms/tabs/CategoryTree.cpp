@@ -4,6 +4,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/AppSession.h"
+#include "app/forms/widgets/SelectedItem.h"
 #include "platform/TextCompare.h"
 #include "player/device/ZqDev.h"
 
@@ -147,10 +148,7 @@ void TCategoryTree::RecaptionFirstLevels(std::initializer_list<TListKind> kinds)
   }
 }
 
-QTreeWidgetItem* TCategoryTree::SelectedNode() const {
-  QTreeWidgetItem* const node = view_.currentItem();
-  return node != nullptr && node->isSelected() ? node : nullptr;
-}
+QTreeWidgetItem* TCategoryTree::SelectedNode() const { return SelectedItem(view_); }
 
 int TCategoryTree::SelectedCategoryNumber() const {
   const std::optional<TListKind> kind = KindOfRoot(RootOf(SelectedNode()));

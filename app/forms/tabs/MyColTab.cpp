@@ -26,6 +26,7 @@
 #include "app/forms/tabs/TransferTab.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/Named.h"
+#include "app/forms/widgets/SelectedItem.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -172,7 +173,7 @@ void TMyColTab::ConnectHandlers() {
   ConnectGuarded(SortSendToPcB, &QPushButton::clicked, this, [this] { SortSendToPcBClick(); });
   ConnectGuarded(ColSendToPcB, &QPushButton::clicked, this, [this] { ColSendToPcBClick(); });
   ConnectGuarded(SortView, &QTreeWidget::itemClicked, this, [this] { SortViewClick(); });
-  ConnectGuarded(SortView, &QTreeWidget::currentItemChanged, this, [this] { SortViewChange(); });
+  ConnectGuarded(SortView, &QTreeWidget::itemSelectionChanged, this, [this] { SortViewChange(); });
   connect(SortView, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem* node) { Guarded([this, node] { SortViewExpanding(node); }); });
   ConnectGuarded(SortStrings, &QTreeView::clicked, this, [this] { SortStringsClick(); });
@@ -180,7 +181,7 @@ void TMyColTab::ConnectHandlers() {
   ConnectGuarded(SortStrings->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                  [this] { SortStringsClick(); });
   ConnectGuarded(LstView, &QTreeWidget::itemClicked, this, [this] { LstViewClick(); });
-  ConnectGuarded(LstView, &QTreeWidget::currentItemChanged, this, [this] { LstViewChange(); });
+  ConnectGuarded(LstView, &QTreeWidget::itemSelectionChanged, this, [this] { LstViewChange(); });
   ConnectGuarded(LstAddB, &QPushButton::clicked, this, [this] { LstAddBClick(); });
   ConnectGuarded(LstDelB, &QPushButton::clicked, this, [this] { LstDelBClick(); });
   ConnectGuarded(LstRenameB, &QPushButton::clicked, this, [this] { LstRenameBClick(); });
@@ -241,8 +242,8 @@ int TMyColTab::AddCollection(const std::string& name) {
 }
 
 int TMyColTab::SelectedCollectionPosition() const {
-  QTreeWidgetItem* const node = LstView->currentItem();
-  return node != nullptr && node->isSelected() ? LstView->indexOfTopLevelItem(node) : -1;
+  QTreeWidgetItem* const node = SelectedItem(*LstView);
+  return node != nullptr ? LstView->indexOfTopLevelItem(node) : -1;
 }
 
 int TMyColTab::SelectedGroupIndex() const {

@@ -22,6 +22,7 @@
 #include "app/forms/dialogs/ImprotSourceForm.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
+#include "app/forms/widgets/SelectedItem.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "player/files/ZqUtil.h"
@@ -340,13 +341,13 @@ std::string TPimTab::ContactFolder() const { return shared_.session.Device()->Ge
 std::string TPimTab::EventFolder() const { return shared_.session.Device()->GetFolderPath(kFolderEvents); }
 
 int TPimTab::SelectedContact() const {
-  QTreeWidgetItem* const item = lvCards->currentItem();
-  return item != nullptr && item->isSelected() ? lvCards->indexOfTopLevelItem(item) : -1;
+  QTreeWidgetItem* const item = SelectedItem(*lvCards);
+  return item != nullptr ? lvCards->indexOfTopLevelItem(item) : -1;
 }
 
 std::optional<TPimTab::TSelectedEvent> TPimTab::SelectedEventRecord() const {
-  const QListWidgetItem* const item = lbxSummary->currentItem();
-  if (item == nullptr || !item->isSelected()) return std::nullopt;
+  const QListWidgetItem* const item = SelectedItem(*lbxSummary);
+  if (item == nullptr) return std::nullopt;
   TSelectedEvent selected;
   selected.index = Events().DayEventIndex(lbxSummary->row(item));
   if (!Events().GetEventRecord(selected.record, selected.index)) return std::nullopt;

@@ -21,6 +21,7 @@
 #include "app/forms/ComponentNames.h"
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/widgets/Named.h"
+#include "app/forms/widgets/SelectedItem.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCompare.h"
@@ -154,7 +155,7 @@ void TTextEditTab::BuildTextMenu() {
 }
 
 void TTextEditTab::ConnectHandlers() {
-  ConnectGuarded(tvText, &QTreeWidget::currentItemChanged, this, [this] { tvTextChange(); });
+  ConnectGuarded(tvText, &QTreeWidget::itemSelectionChanged, this, [this] { tvTextChange(); });
   ConnectGuarded(tvText, &QTreeWidget::itemDoubleClicked, this, [this] { tvTextDblClick(); });
   ConnectGuarded(tbtnNew, &QToolButton::clicked, this, [this] { tbtnNewClick(); });
   ConnectGuarded(tbtnDelete, &QToolButton::clicked, this, [this] { tbtnDeleteClick(); });
@@ -499,8 +500,8 @@ void TTextEditTab::SetImage(QTreeWidgetItem* node, int image) {
 }
 
 QTreeWidgetItem* TTextEditTab::SelectedNote() const {
-  QTreeWidgetItem* const node = tvText->currentItem();
-  return treeFocused_ && IsNoteNode(node) && node->isSelected() ? node : nullptr;
+  QTreeWidgetItem* const node = SelectedItem(*tvText);
+  return treeFocused_ && IsNoteNode(node) ? node : nullptr;
 }
 
 void TTextEditTab::LoadNote(QTreeWidgetItem* node) {

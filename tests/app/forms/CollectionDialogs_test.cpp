@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/core/AnsiText.h"
 #include "app/forms/dialogs/ListsForm.h"
@@ -85,6 +86,23 @@ TEST_F(CollectionDialogs, ListsOffersOnlyUserCollectionsAndMakesNewOnes) {
   ASSERT_TRUE(run_.Close());
   PlayerReadBack player;
   EXPECT_EQ(player.CollectionNames(), expected);
+}
+
+// Each collection clicked with the mouse is the one "Ok" takes; the fixed
+// recording collections are never taken.
+TEST_F(CollectionDialogs, ListsTakesTheCollectionClickedWithTheMouse) {
+  ASSERT_EQ(Tab().AddCollection("Mine"), 2);
+  TListsForm dialog(run_.form.get(), Tab());
+  dialog.FormShow();
+  ASSERT_TRUE(apptest::ShowActive(dialog));
+  for (const int position : {2, 0, 2, 1, 2}) {
+    apptest::ClickItem(*dialog.LstView, *dialog.LstView->topLevelItem(position));
+    EXPECT_EQ(dialog.OkB->isEnabled(), position == 2) << position;
+    EXPECT_EQ(dialog.SelectedPosition(), position == 2 ? 2 : -1) << position;
+  }
+  QTest::mouseClick(dialog.OkB, Qt::LeftButton);
+  EXPECT_TRUE(dialog.Accepted);
+  EXPECT_EQ(dialog.SelectedPosition(), 2);
 }
 
 TEST_F(CollectionDialogs, ListsEndsByOkNoCancelOrEscape) {

@@ -3,6 +3,7 @@
 // button states that follow the selections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,7 @@
 
 #include "app/core/AnsiText.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -192,6 +194,55 @@ TEST(MyColViews, ButtonsFollowTheSelection) {
   EXPECT_TRUE(tab.ColRemoveB->isEnabled());
   EXPECT_TRUE(tab.ColTagB->isEnabled());
   EXPECT_FALSE(tab.LstDelB->isEnabled());
+}
+
+// Clicks with the mouse, one node after another: a press makes the node
+// current before it selects it, and each click lists the songs of the node
+// clicked, in both trees.
+TEST(MyColViews, EachNodeClickedListsItsSongs) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  AppMachine app;
+  MakePlayer(app, 0x00);
+  MainWindowRun run;
+  ASSERT_EQ(run.Start(), TStartupState::Running);
+  TMyColTab& tab = *run.form->MyColTabSheet;
+  run.form->FormPageControl->setCurrentWidget(&tab);
+  ASSERT_TRUE(apptest::ShowActive(*run.form));
+  const auto titles = [](const QTreeView& list) {
+    Texts shown;
+    for (int row = 0; row < list.model()->rowCount(); ++row) shown.push_back(Row(list, row)[0]);
+    std::sort(shown.begin(), shown.end());
+    return shown;
+  };
+  const Texts all = {"Abc", "Morning Light", "Night Drive"};
+  QTreeWidget& categories = *tab.SortView;
+  struct Step {
+    QTreeWidgetItem* node;
+    Texts songs;
+  };
+  QTreeWidgetItem* const artists = categories.topLevelItem(1);
+  const Step steps[] = {{artists, all},
+                        {categories.topLevelItem(2), all},
+                        {categories.topLevelItem(0), all},
+                        {categories.topLevelItem(4), {"VOICE001.MP3"}},
+                        {artists, all}};
+  for (const Step& step : steps) {
+    apptest::ClickItem(categories, *step.node);
+    EXPECT_EQ(titles(*tab.SortStrings), step.songs) << ToAnsi(step.node->text(0));
+  }
+  artists->setExpanded(true);
+  apptest::ClickItem(categories, *artists->child(1));
+  EXPECT_EQ(titles(*tab.SortStrings), Texts{"Night Drive"});
+  apptest::ClickRow(*tab.SortStrings, 0);
+  EXPECT_TRUE(tab.SortTagB->isEnabled());
+
+  QTreeWidget& collections = *tab.LstView;
+  for (const int position : {2, 1, 2, 0}) {
+    apptest::ClickItem(collections, *collections.topLevelItem(position));
+    EXPECT_EQ(titles(*tab.ColStrings), position == 2 ? Texts{"Night Drive"} : Texts{}) << position;
+    EXPECT_EQ(tab.LstDelB->isEnabled(), position == 2) << position;
+  }
+  EXPECT_TRUE(run.boxes.Shown().empty());
 }
 
 }  // namespace

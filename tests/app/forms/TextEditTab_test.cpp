@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "player/files/PlayerFile.h"
@@ -391,6 +393,24 @@ TEST_F(TextEdit, ExportsAndDeletesOnlyTheNoteSelectedInTheFocusedTree) {
   EXPECT_EQ(tab_->rdText->toPlainText().toStdString(), "");
   EXPECT_FALSE(tab_->rdText->document()->isModified());
   EXPECT_EQ(run_.boxes.Shown().size(), 2u);
+}
+
+// A note clicked with the mouse can be exported and deleted; the root
+// cannot. A press makes the node current before it selects it.
+TEST_F(TextEdit, ANoteClickedWithTheMouseCanBeExportedAndDeleted) {
+  Start();
+  run_.form->FormPageControl->setCurrentWidget(tab_);
+  ASSERT_TRUE(apptest::ShowActive(*run_.form));
+  QTreeWidget& tree = *tab_->tvText;
+  for (const char* name : {"First", "", "Second"}) {
+    apptest::ClickItem(tree, *(*name != '\0' ? tab_->NoteNode(name) : tree.topLevelItem(0)));
+    EXPECT_EQ(tab_->tbtnDelete->isEnabled(), *name != '\0') << name;
+    EXPECT_EQ(tab_->tbtnExport->isEnabled(), *name != '\0') << name;
+  }
+  QTest::mouseClick(tab_->tbtnDelete, Qt::LeftButton);
+  EXPECT_EQ(NoteNames(), std::vector<std::string>{"First"});
+  EXPECT_FALSE(fs::exists(NoteHost("Second.txt")));
+  EXPECT_TRUE(run_.boxes.Shown().empty());
 }
 
 TEST_F(TextEdit, NewNotesTakeTheNextFreeName) {
