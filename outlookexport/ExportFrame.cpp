@@ -68,13 +68,14 @@ void createFolderWhenMissing(const FileSystemObject& fileSystem, const std::u16s
   if (!fileSystem.FolderExists(folder)) fileSystem.CreateFolder(folder);
 }
 
-// "tmp" made when it is missing; another export may make it at the same moment.
+// "tmp" made when it is missing; another export may make it at the same
+// moment, but a file of that name is no work folder's parent (58).
 void makeTmpFolder(const FileSystemObject& fileSystem, const std::u16string& tmp) {
   if (fileSystem.FolderExists(tmp)) return;
   try {
     fileSystem.CreateFolder(tmp);
   } catch (const ExportError& error) {
-    if (error.number() != kFileAlreadyExists) throw;
+    if (error.number() != kFileAlreadyExists || fileSystem.FileExists(tmp)) throw;
   }
 }
 

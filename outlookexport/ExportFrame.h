@@ -30,8 +30,9 @@ struct ExportRequest {
 // The whole store of the kind into the destination, one file per item, with
 // progress events on the sinks of `events` and a log when asked for. Each
 // export works in a folder of its own inside the library folder's "tmp" and
-// removes only that, and "tmp" when it is left empty. A second Export2 while
-// one runs on the thread returns 5 at once.
+// removes only that, and "tmp" when it is left empty; a file named "tmp"
+// fails the export with 58 before any file or log is written. A second
+// Export2 while one runs on the thread returns 5 at once.
 std::int32_t Export2(const platform::com::SourceConnectionPoint* events, const ExportRequest& request);
 // Asks the running export to stop before its next item.
 void ExportBreak();

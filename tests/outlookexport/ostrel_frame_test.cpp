@@ -327,6 +327,18 @@ TEST_F(OstrelFrame, EachExportWorksInAFolderOfItsOwn) {
   EXPECT_EQ(FilesIn(folder("two")), (std::vector<std::string>{"OutlookvCard1.vcf", "OutlookvCard2.vcf"}));
 }
 
+TEST_F(OstrelFrame, AFileNamedTmpStopsTheExportBeforeAnythingIsWritten) {
+  addContacts(1);
+  EventSink& events = connect();
+  sim::WriteHostFile(libraryHost() + "/tmp", "not a folder");
+  const std::string logs = folder("logs");
+  EXPECT_EQ(exportAll(1, destination("target"), u"", u"x.log", U16(windows(logs))), ostrel::kFileAlreadyExists);
+  EXPECT_EQ(events.results, (std::vector<std::u16string>{u"File already exists"}));
+  EXPECT_TRUE(FilesIn(folder("target")).empty());
+  EXPECT_TRUE(FilesIn(logs).empty());
+  EXPECT_EQ(sim::ReadHostFile(libraryHost() + "/tmp"), "not a folder");
+}
+
 TEST_F(OstrelFrame, TheHostsMessagesRunOncePerItem) {
   addContacts(4);
   int pumped = 0;
