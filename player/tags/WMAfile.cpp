@@ -94,14 +94,30 @@ int WholeNumber(std::u16string_view text) {
   return trimmed.empty() || error != std::errc{} || stop != end ? 0 : value;
 }
 
+// Whether a stored name (UTF-16LE), trimmed of blanks and control
+// characters, is the upper-case name ignoring case. Every header's names
+// pass here: nothing is copied.
+bool IsName(std::string_view nameBytes, std::u16string_view name) {
+  const auto unit = [nameBytes](std::size_t i) {
+    return static_cast<char16_t>(static_cast<std::uint8_t>(nameBytes[2 * i]) |
+                                 (static_cast<std::uint8_t>(nameBytes[2 * i + 1]) << 8));
+  };
+  std::size_t begin = 0;
+  std::size_t end = nameBytes.size() / 2;
+  while (begin < end && IsBlankOrControl(unit(begin))) ++begin;
+  while (end > begin && IsBlankOrControl(unit(end - 1))) --end;
+  if (end - begin != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = unit(begin + i);
+    if ((c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c) != name[i]) return false;
+  }
+  return true;
+}
+
 // The field an attribute name stands for (trimmed, ignoring case).
 std::optional<std::size_t> FieldOf(std::string_view nameBytes) {
-  std::u16string name = ReadValue(nameBytes);
-  for (char16_t& c : name) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
   for (const TAttributeName& known : kFieldNames) {
-    if (known.Name == name) return known.Field;
+    if (IsName(nameBytes, known.Name)) return known.Field;
   }
   return std::nullopt;
 }
