@@ -1,4 +1,4 @@
-// OggDll's comment read and rewrite over arbitrary bytes taken as a whole
+// OggDll's comment read and rewrites over arbitrary bytes taken as a whole
 // file (written to a temporary file, as the library reads files by name).
 #include <unistd.h>
 
@@ -37,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, out);
   std::fclose(out);
   char buffer[OGGDLL_BUFFER_SIZE] = {};
-  if (ReadOggCommentFromFile(file.winPath.c_str(), buffer) >= 0) {
+  const int count = ReadOggCommentFromFile(file.winPath.c_str(), buffer);
+  if (count >= 0) {
+    // What was read written back (every comment kept), then one edited.
+    WriteOggCommentToFile(file.winPath.c_str(), count, buffer);
     static const char comments[OGGDLL_BUFFER_SIZE] = "TITLE=fuzz";
     WriteOggCommentToFile(file.winPath.c_str(), 1, comments);
   }

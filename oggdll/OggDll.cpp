@@ -3,10 +3,12 @@
 // page as the program that loads it does.
 #include "OggDll.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "OggPages.h"
@@ -33,6 +35,7 @@ platform::File OpenForReading(const std::string& fileName) {
                               platform::Disposition::OpenExisting);
 }
 
+// The comments of the file's headers, as views into headers.
 std::optional<VorbisComments> ReadComments(OggPageReader& reader, HeaderPackets wanted,
                                           std::optional<VorbisHeaders>& headers) {
   headers = ReadVorbisHeaders(reader, wanted);
@@ -51,19 +54,35 @@ bool SameKey(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool IsEditorKey(std::string_view comment) {
+constexpr std::size_t kKeyCount = TCommentEditor::kKeyCount;
+
+// The index of the editor's key the comment has; nothing for another comment.
+std::optional<std::size_t> EditorKeyOf(std::string_view comment) {
   const std::string_view key = KeyOf(comment);
-  if (key.empty()) return false;
-  for (const std::string_view editorKey : TCommentEditor::kKeys) {
-    if (SameKey(key, editorKey)) return true;
+  if (key.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    if (SameKey(key, TCommentEditor::kKeys[i])) return i;
   }
-  return false;
+  return std::nullopt;
 }
 
 // A stored comment (UTF-8) as the read hands it over: up to its first NUL,
-// in the code page.
+// in the code page, its value cut to the editor's share.
 std::string CodePageReading(std::string_view comment) {
-  return platform::codepage::fromUtf8(comment.substr(0, comment.find('\0')));
+  const std::string text = platform::codepage::fromUtf8(comment.substr(0, comment.find('\0')));
+  const std::size_t keyLength = KeyOf(text).size();
+  return text.substr(0, keyLength) + platform::codepage::cut(text.substr(keyLength), TCommentEditor::kValueShare);
+}
+
+// What the read hands over, by key: the reading of each key's first comment.
+using EditorReadings = std::array<std::optional<std::string>, kKeyCount>;
+EditorReadings ReadingsOf(const std::vector<std::string_view>& comments) {
+  EditorReadings readings;
+  for (const std::string_view comment : comments) {
+    const auto key = EditorKeyOf(comment);
+    if (key && !readings[*key]) readings[*key] = CodePageReading(comment);
+  }
+  return readings;
 }
 
 int ReadIntoBuffer(const std::string& fileName, char* buffer) {
@@ -76,13 +95,12 @@ int ReadIntoBuffer(const std::string& fileName, char* buffer) {
   if (!comments) return -1;
   std::size_t used = 0;
   int count = 0;
-  for (const std::string& comment : comments->comments) {
-    const std::string text = CodePageReading(comment);
-    if (KeyOf(text).empty()) continue;
-    if (text.size() + 1 > kBufferSize - used) continue;
-    std::memcpy(buffer + used, text.data(), text.size());
-    buffer[used + text.size()] = '\0';
-    used += text.size() + 1;
+  // Each reading is within its share, so all of them fit.
+  for (const std::optional<std::string>& text : ReadingsOf(comments->comments)) {
+    if (!text) continue;
+    std::memcpy(buffer + used, text->data(), text->size());
+    buffer[used + text->size()] = '\0';
+    used += text->size() + 1;
     ++count;
   }
   return count;
@@ -102,20 +120,43 @@ std::optional<std::vector<std::string>> UnpackComments(int count, const char* bu
   return comments;
 }
 
-// A given comment (code page) as stored: the bytes of a replaced comment that
-// reads as it (key case aside) stay, so that text the code page cannot hold
-// (Japanese under 1252) survives a save of the other fields; any other goes
-// into UTF-8.
-std::string StoredComment(std::string_view given, const std::vector<std::string>& old) {
-  const std::string_view key = KeyOf(given);
-  for (const std::string& comment : old) {
-    if (!IsEditorKey(comment)) continue;
-    const std::string reading = CodePageReading(comment);
-    const std::string_view readKey = KeyOf(reading);
-    const bool sameValue = reading.substr(readKey.size()) == given.substr(key.size());
-    if (SameKey(readKey, key) && sameValue) return comment;
+// The comments after a write of the given strings (code page) over the old
+// ones (UTF-8), as OggDll.h tells.
+std::vector<std::string> MergedComments(const std::vector<std::string_view>& old,
+                                        const std::vector<std::string>& given) {
+  EditorReadings givenByKey;
+  std::vector<std::string> appended;
+  for (const std::string& comment : given) {
+    const auto key = EditorKeyOf(comment);
+    if (key && !givenByKey[*key]) {
+      givenByKey[*key] = comment;
+    } else {
+      appended.push_back(platform::codepage::toUtf8(comment));
+    }
   }
-  return platform::codepage::toUtf8(given);
+  const EditorReadings readings = ReadingsOf(old);
+  std::array<bool, kKeyCount> kept{};
+  std::array<bool, kKeyCount> placed{};
+  for (std::size_t key = 0; key < kKeyCount; ++key) {
+    const std::size_t keyLength = TCommentEditor::kKeys[key].size();
+    kept[key] = givenByKey[key] && readings[key] &&
+                givenByKey[key]->substr(keyLength) == readings[key]->substr(keyLength);
+  }
+  std::vector<std::string> merged;
+  for (const std::string_view comment : old) {
+    const auto key = EditorKeyOf(comment);
+    if (!key || kept[*key]) {
+      merged.emplace_back(comment);
+    } else if (givenByKey[*key] && !placed[*key]) {
+      merged.push_back(platform::codepage::toUtf8(*givenByKey[*key]));
+      placed[*key] = true;
+    }
+  }
+  for (std::size_t key = 0; key < kKeyCount; ++key) {
+    if (givenByKey[key] && !kept[key] && !placed[key]) merged.push_back(platform::codepage::toUtf8(*givenByKey[key]));
+  }
+  merged.insert(merged.end(), appended.begin(), appended.end());
+  return merged;
 }
 
 // The pages after the headers, unchanged but for the sequence numbers of the
@@ -152,12 +193,8 @@ bool WriteTemporary(const std::string& fileName, const std::string& tempName,
   std::optional<VorbisHeaders> headers;
   const auto old = ReadComments(reader, HeaderPackets::All, headers);
   if (!old) return false;
-  VorbisComments comments{old->vendor, {}};
-  for (const std::string& comment : given) comments.comments.push_back(StoredComment(comment, old->comments));
-  for (const std::string& comment : old->comments) {
-    if (!IsEditorKey(comment)) comments.comments.push_back(comment);
-  }
-  headers->packets[1] = BuildCommentPacket(comments);
+  std::string comments = BuildCommentPacket(old->vendor, MergedComments(old->comments, given));
+  headers->packets[1] = std::move(comments);
   platform::File target = platform::File::open(tempName, platform::kAccessWrite, platform::kShareNone,
                                                platform::Disposition::CreateAlways);
   if (!target.isOpen()) return false;

@@ -9,18 +9,24 @@ extern "C" {
 // The size of the comment buffer both functions work on.
 #define OGGDLL_BUFFER_SIZE 2048
 
-// Writes the file's user comments that have the form KEY=value, each ended by
-// a NUL, back to back into the buffer (OGGDLL_BUFFER_SIZE bytes); a comment
-// that does not fit is skipped whole. Returns the number written: 0 for a
-// valid file without comments, -1 when the file is not Ogg Vorbis or cannot be read.
+// Writes, for each of the comment editor's fifteen keys in key order, the
+// file's first comment of that key (compared ignoring case) as KEY=value,
+// ended by a NUL, into the buffer (OGGDLL_BUFFER_SIZE bytes); a value longer
+// than the editor's share of the buffer (TCommentEditor::kValueShare) is cut
+// to it on a character boundary, so every key the file holds fits. Returns
+// the number written: 0 for a valid file without such comments, -1 when the
+// file is not Ogg Vorbis or cannot be read.
 __attribute__((visibility("default"))) int ReadOggCommentFromFile(const char* fileName, char* buffer);
 
-// Replaces the file's comments whose key (ignoring case) is one of the comment
-// editor's fifteen keys with the count NUL-ended strings of the buffer; every
-// other comment, the vendor string and the audio stay. A string that is the
-// read's text of a replaced comment (key case aside) stores that comment's
-// bytes as they were, so text the code page cannot hold survives. Returns 1
-// on success, -1 on failure, which leaves the file as it was.
+// Replaces the file's comments of the fifteen keys with the count NUL-ended
+// strings of the buffer. A key whose string is what the read hands over
+// (key case aside) keeps every comment of it as it is (a second ARTIST, a
+// value longer than the read's, text the code page cannot hold); a key whose
+// string differs has it stored (UTF-8) in place of its first comment, its
+// other comments going; a key the buffer lacks loses its comments; strings
+// of keys the file lacks are appended. Every other comment, the order, the
+// vendor string and the audio stay. Returns 1 on success, -1 on failure,
+// which leaves the file as it was.
 __attribute__((visibility("default"))) int WriteOggCommentToFile(const char* fileName, int count,
                                                                  const char* buffer);
 

@@ -2,6 +2,8 @@
 
 #include <vorbis/codec.h>
 
+#include <cstdint>
+
 namespace {
 
 // Headers larger than this (pictures in the comments and all) are refused.
@@ -55,6 +57,57 @@ class VorbisHeaderState {
   vorbis_comment comment_{};
 };
 
+// The comment packet: type 3 and "vorbis", then 32-bit lengths before the
+// vendor string and each comment, the comment count, the framing bit.
+constexpr std::string_view kCommentHeader("\x03vorbis", 7);
+constexpr std::size_t kLengthSize = 4;
+
+// Takes the fields of a comment packet in order; a field past the end makes
+// every later one fail.
+class CommentPacketReader {
+ public:
+  explicit CommentPacketReader(std::string_view packet) : rest_(packet) {}
+  std::optional<std::uint32_t> Length() {
+    const auto bytes = Take(kLengthSize);
+    if (!bytes) return std::nullopt;
+    std::uint32_t value = 0;
+    for (std::size_t i = kLengthSize; i > 0; --i) value = (value << 8) | static_cast<unsigned char>((*bytes)[i - 1]);
+    return value;
+  }
+  std::optional<std::string_view> Take(std::size_t count) {
+    if (count > rest_.size()) return std::nullopt;
+    const std::string_view taken = rest_.substr(0, count);
+    rest_.remove_prefix(count);
+    return taken;
+  }
+  std::size_t Left() const { return rest_.size(); }
+
+ private:
+  std::string_view rest_;
+};
+
+// The vendor string and comments of a comment packet, by the checks
+// libvorbis makes: every length within the packet, the framing bit set.
+std::optional<VorbisComments> SplitCommentPacket(std::string_view packet) {
+  CommentPacketReader reader(packet);
+  if (reader.Take(kCommentHeader.size()) != kCommentHeader) return std::nullopt;
+  const auto vendorLength = reader.Length();
+  const auto vendor = vendorLength ? reader.Take(*vendorLength) : std::nullopt;
+  const auto count = vendor ? reader.Length() : std::nullopt;
+  if (!count || *count > reader.Left() / kLengthSize) return std::nullopt;
+  VorbisComments comments{*vendor, {}};
+  comments.comments.reserve(*count);
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    const auto length = reader.Length();
+    const auto comment = length ? reader.Take(*length) : std::nullopt;
+    if (!comment) return std::nullopt;
+    comments.comments.push_back(*comment);
+  }
+  const auto framing = reader.Take(1);
+  if (!framing || (static_cast<unsigned char>(framing->front()) & 1) == 0) return std::nullopt;
+  return comments;
+}
+
 void AppendU32(std::string& out, std::size_t value) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -106,24 +159,23 @@ std::optional<VorbisHeaders> ReadVorbisHeaders(OggPageReader& reader, HeaderPack
 
 std::optional<VorbisComments> ParseVorbisComments(const VorbisHeaders& headers) {
   VorbisHeaderState state;
-  for (std::size_t i = 0; i < headers.packetCount; ++i) {
-    if (!state.accept(headers.packets[i], static_cast<long>(i))) return std::nullopt;
-  }
-  const vorbis_comment& parsed = state.comment();
-  VorbisComments comments;
-  if (parsed.vendor != nullptr) comments.vendor = parsed.vendor;
-  for (int i = 0; i < parsed.comments; ++i) {
-    comments.comments.emplace_back(parsed.user_comments[i], static_cast<std::size_t>(parsed.comment_lengths[i]));
+  if (headers.packetCount < 2 || !state.accept(headers.packets[0], 0)) return std::nullopt;
+  const auto comments = SplitCommentPacket(headers.packets[1]);
+  if (!comments) return std::nullopt;
+  // libvorbis takes the setup packet only after the comment packet.
+  const bool setupRead = headers.packetCount > 2;
+  if (setupRead && !(state.accept(headers.packets[1], 1) && state.accept(headers.packets[2], 2))) {
+    return std::nullopt;
   }
   return comments;
 }
 
-std::string BuildCommentPacket(const VorbisComments& comments) {
-  std::string packet("\x03vorbis", 7);
-  AppendU32(packet, comments.vendor.size());
-  packet += comments.vendor;
-  AppendU32(packet, comments.comments.size());
-  for (const std::string& comment : comments.comments) {
+std::string BuildCommentPacket(std::string_view vendor, const std::vector<std::string>& comments) {
+  std::string packet(kCommentHeader);
+  AppendU32(packet, vendor.size());
+  packet += vendor;
+  AppendU32(packet, comments.size());
+  for (const std::string& comment : comments) {
     AppendU32(packet, comment.size());
     packet += comment;
   }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "OggPages.h"
@@ -19,9 +20,10 @@ struct VorbisHeaders {
   long pageCount = 0;                  // the pages that carried them
 };
 
+// The comment packet's strings, as views into the packet (UTF-8, as stored).
 struct VorbisComments {
-  std::string vendor;
-  std::vector<std::string> comments;  // UTF-8, as stored
+  std::string_view vendor;
+  std::vector<std::string_view> comments;
 };
 
 // Reads the first pages of the file up to the end of the comment packet (a
@@ -30,10 +32,13 @@ struct VorbisComments {
 // on pages of their own, without damage between them, and, for all three,
 // end a page.
 std::optional<VorbisHeaders> ReadVorbisHeaders(OggPageReader& reader, HeaderPackets wanted);
-// The comments of the headers, when libvorbis accepts every packet read.
+// The comments of the headers (views into them), when libvorbis accepts the
+// identification packet and, for a writer, the setup packet, and the comment
+// packet's lengths stay within it and its framing bit is set. A reader's
+// comments are split here alone, without a copy of each.
 std::optional<VorbisComments> ParseVorbisComments(const VorbisHeaders& headers);
 // The comment packet holding the vendor string and the comments.
-std::string BuildCommentPacket(const VorbisComments& comments);
+std::string BuildCommentPacket(std::string_view vendor, const std::vector<std::string>& comments);
 // Writes the headers as new pages (identification alone on the first, the
 // other two from a fresh page on, the last page ending with them). Returns the
 // number of pages written, or nothing on a write error.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "platform/CodePage.h"
 #include "player/tags/TagFile.h"
 
 namespace {
@@ -16,13 +18,26 @@ constexpr const char* kLoadDllFailed = "load Dll:OggDll.Dll failed!!";
 constexpr const char* kLoadProcFailed = "load process address failed!!";
 constexpr const char* kReadFailed = "error occur when \"ReadOggCommentFromFile\" function process";
 constexpr const char* kWriteFailed = "error occur when \"WriteOggCommentToFile\" function process";
-constexpr const char* kTooLong = "comments do not fit the 2048-byte buffer, nothing written";
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == (b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
          });
+}
+
+// The length the longest values are cut to so that all fit the budget (no
+// cut when they fit): the largest length L with the sum of min(length, L) at
+// most the budget.
+std::size_t CutLength(std::vector<std::size_t> lengths, std::size_t budget) {
+  std::sort(lengths.begin(), lengths.end());
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    const std::size_t rest = lengths.size() - i;
+    if (lengths[i] > (budget - used) / rest) return (budget - used) / rest;
+    used += lengths[i];
+  }
+  return budget;
 }
 
 }  // namespace
@@ -71,16 +86,21 @@ bool TCommentEditor::ReadFromFile(const std::string& fileName) {
 void TCommentEditor::WriteToFile(const std::string& fileName) {
   ErrorText = loadError_;
   if (write_ == nullptr) return;
+  std::size_t budget = kBufferSize;
+  std::vector<std::size_t> lengths;
+  for (std::size_t key = 0; key < kKeyCount; ++key) {
+    if (Values[key].empty()) continue;
+    budget -= kKeys[key].size() + 1;
+    lengths.push_back(Values[key].size());
+  }
+  // The budget holds at least every key's share: a value within it stays whole.
+  const std::size_t cut = CutLength(lengths, budget);
   std::string packed;
   int count = 0;
   for (std::size_t key = 0; key < kKeyCount; ++key) {
     if (Values[key].empty()) continue;
-    packed.append(kKeys[key]).append(Values[key]).push_back('\0');
+    packed.append(kKeys[key]).append(platform::codepage::cut(Values[key], cut)).push_back('\0');
     ++count;
-  }
-  if (packed.size() > kBufferSize) {
-    ErrorText = kTooLong;
-    return;
   }
   char buffer[kBufferSize] = {};
   std::memcpy(buffer, packed.data(), packed.size());

@@ -22,6 +22,13 @@ class TCommentEditor {
       "ORGANIZATION=", "DESCRIPTION=", "GENRE=", "DATE=", "LOCATION=", "CONTACT=", "ISRC="};
   // The comment buffer both library functions work on.
   static constexpr std::size_t kBufferSize = 2048;
+  // Each key's equal share of the buffer for its value, so that all fifteen
+  // keys, each "=" and NUL fit at once: a read hands over no longer value.
+  static constexpr std::size_t kValueShare = [] {
+    std::size_t keys = 0;
+    for (const std::string_view key : kKeys) keys += key.size() + 1;
+    return (kBufferSize - keys) / kKeyCount;
+  }();
 
   // Loads OggDll.
   TCommentEditor();
@@ -31,11 +38,17 @@ class TCommentEditor {
   TCommentEditor(const TCommentEditor&) = delete;
   TCommentEditor& operator=(const TCommentEditor&) = delete;
 
-  // Empties every value and reads the file's comments; returns ReadOK, which
-  // is False when the library is missing or its read failed.
+  // Empties every value and reads the file's comments: of each key the
+  // first comment of the file, its value cut to kValueShare bytes (see
+  // OggDll.h). Returns ReadOK, which is False when the library is missing or
+  // its read failed.
   bool ReadFromFile(const std::string& fileName);
   // Replaces the file's comments of the fifteen keys with the non-empty
-  // values; ErrorText tells a failure. Nothing happens without the library.
+  // values; a key whose value is what the read gave keeps the file's
+  // comments as they are. Values that do not fit the buffer together are cut
+  // to one length, never below kValueShare, on a character boundary, so a
+  // value as read is never cut. ErrorText tells a failure. Nothing happens
+  // without the library.
   void WriteToFile(const std::string& fileName);
   // Values[kTrackNumber] := the text when it is all digits, else empty.
   void SetTrackNumber(std::string_view value);

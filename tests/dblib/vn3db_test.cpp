@@ -343,7 +343,17 @@ TEST_F(Vn3Db, SetsTheTextsOfMp3WmaAndOggTracks) {
                                            .descriptors = std::vector<std::string>{
                                                StringDescriptor(u"WM/Composer", u"Composer")}}));
   const std::string oggHost = machine_.hostPath('F', "MYMUSIC\\ZQ\\tune.ogg");
-  oggtest::MakeOgg(oggHost, {"TITLE=Old", "COMMENT=keep me"});
+  // Other comments and system fields beyond the editor's buffer survive.
+  const std::vector<std::string> oggKept = {"COMMENT=keep me", "LYRICS=" + std::string(3000, 'l'),
+                                            "DESCRIPTION=" + std::string(3000, 'd'),
+                                            "ORGANIZATION=" + std::string(2000, 'o')};
+  std::vector<std::string> oggComments = {"TITLE=Old"};
+  oggComments.insert(oggComments.end(), oggKept.begin(), oggKept.end());
+  oggtest::MakeOgg(oggHost, oggComments);
+  oggtest::AddPictureWithMutagen(oggHost, 22000);
+  const std::string picture = oggtest::MutagenComments(oggHost).back();
+  ASSERT_EQ(picture.rfind("METADATA_BLOCK_PICTURE=", 0), 0u);
+  ASSERT_GT(picture.size(), 29000u);
   const std::vector<std::string> files = {"F:\\MYMUSIC\\ZQ\\song.mp3", "F:\\MYMUSIC\\ZQ\\clip.wma",
                                           "F:\\MYMUSIC\\ZQ\\tune.ogg"};
   const std::string title = std::string(60, 't') + "tail";
@@ -382,9 +392,10 @@ TEST_F(Vn3Db, SetsTheTextsOfMp3WmaAndOggTracks) {
   EXPECT_EQ(ValueOf(wma, "WM/GENRE"), "Jazz");
   EXPECT_EQ(ValueOf(wma, "WM/Composer"), "Composer");
   const std::vector<std::string> ogg = oggtest::MutagenComments(oggHost);
-  for (const std::string& comment : {"TITLE=" + title, std::string("ARTIST=New artist"),
-                                     std::string("GENRE=Jazz"), std::string("COMMENT=keep me")}) {
-    EXPECT_NE(std::find(ogg.begin(), ogg.end(), comment), ogg.end()) << comment;
+  std::vector<std::string> expectedOgg = {"TITLE=" + title, "ARTIST=New artist", "GENRE=Jazz", picture};
+  expectedOgg.insert(expectedOgg.end(), oggKept.begin(), oggKept.end());
+  for (const std::string& comment : expectedOgg) {
+    EXPECT_NE(std::find(ogg.begin(), ogg.end(), comment), ogg.end()) << comment.substr(0, 40);
   }
 }
 

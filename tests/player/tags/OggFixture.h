@@ -35,6 +35,17 @@ inline void MakeOgg(const std::string& hostPath, const std::vector<std::string>&
   std::remove(wav.c_str());
 }
 
+// Adds a front cover of the given number of bytes as mutagen stores
+// pictures in Ogg Vorbis: a base64 METADATA_BLOCK_PICTURE comment.
+inline void AddPictureWithMutagen(const std::string& hostPath, int bytes) {
+  const std::string script =
+      "import sys,base64\nimport mutagen.oggvorbis as o\nfrom mutagen.flac import Picture\n"
+      "f=o.OggVorbis(sys.argv[1])\np=Picture();p.type=3;p.mime='image/png';p.data=b'\\x89PNG'*(int(sys.argv[2])//4)\n"
+      "f['METADATA_BLOCK_PICTURE']=[base64.b64encode(p.write()).decode()]\nf.save()\n";
+  const std::string command = sim::DebianPythonCommand(script, {hostPath, std::to_string(bytes)});
+  ASSERT_EQ(sim::RunCommand(command).status, 0) << command;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

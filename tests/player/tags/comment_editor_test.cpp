@@ -129,15 +129,19 @@ TEST(CommentEditor, WriteFailuresAreReported) {
   editor.WriteToFile("X:\\a.ogg");
   EXPECT_EQ(editor.ErrorText, "");  // reset by every operation
 
-  // 2048 bytes fit exactly; one more refuses the write without calling the library.
+  // 2048 bytes fit exactly; values that do not fit together are cut to one
+  // length, never below a key's share of the buffer, so one within its share
+  // stays whole.
   editor.Values[TCommentEditor::kTitle] = std::string(2048 - 7, 't');
   editor.WriteToFile("X:\\a.ogg");
   EXPECT_EQ(editor.ErrorText, "");
-  const int calls = fake.WriteCalls();
-  editor.Values[TCommentEditor::kTitle] += 't';
+  EXPECT_EQ(fake.WrittenBuffer(), "TITLE=" + std::string(2041, 't') + '\0');
+  editor.Values[TCommentEditor::kTitle] = std::string(3000, 't');
+  editor.Values[TCommentEditor::kArtist] = std::string(TCommentEditor::kValueShare, 'a');
   editor.WriteToFile("X:\\a.ogg");
-  EXPECT_EQ(fake.WriteCalls(), calls);
-  EXPECT_EQ(editor.ErrorText, "comments do not fit the 2048-byte buffer, nothing written");
+  EXPECT_EQ(editor.ErrorText, "");
+  EXPECT_EQ(fake.WrittenBuffer(), "TITLE=" + std::string(2048 - 7 - 8 - TCommentEditor::kValueShare, 't') + '\0' +
+                                      "ARTIST=" + std::string(TCommentEditor::kValueShare, 'a') + '\0');
 }
 
 TEST(CommentEditor, UpdateNeverWritesAfterAFailedRead) {

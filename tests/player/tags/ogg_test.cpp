@@ -2,10 +2,12 @@
 // vorbiscomment, mutagen, ogginfo and oggdec.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "oggdll/OggDll.h"
+#include "platform/CodePage.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "player/tags/CommentEditor.h"
@@ -45,8 +47,9 @@ TEST_F(OggComments, ReadsEncoderCommentsWhateverTheKeyCase) {
   EXPECT_EQ(editor.Values[TCommentEditor::kDescription], "");
 }
 
-// After a write the file holds our comments (keys upper case, but for one
-// nobody edited, which keeps its bytes) and the ones of other keys, the
+// After a write the file holds our edited comments in their places (keys
+// upper case, new keys at the end), the one nobody edited as it was (both
+// ARTIST comments: the first is the one read) and those of other keys, the
 // vendor string, the same audio, and passes ogginfo.
 TEST_F(OggComments, WriteReplacesOurKeysAndKeepsTheRest) {
   REQUIRE_OGG_TOOLS();
@@ -61,10 +64,11 @@ TEST_F(OggComments, WriteReplacesOurKeysAndKeepsTheRest) {
   ASSERT_TRUE(UpdateFileTags(editor, TagFolder::win("LONGNA~1.OGG"),
                              TTagEdits{.Title = "Caf\xE9", .Album = "New album", .Genre = "", .Track = "7"}));
   EXPECT_EQ(editor.ErrorText, "");
+  EXPECT_EQ(editor.Values[TCommentEditor::kArtist], "Old artist");
 
-  const std::vector<std::string> expected = {"TITLE=Caf\xC3\xA9", "ALBUM=New album", "TRACKNUMBER=7",
-                                             "artist=Second artist", "COMMENT=kept",
-                                             "REPLAYGAIN_TRACK_GAIN=-1.5 dB"};
+  const std::vector<std::string> expected = {"TITLE=Caf\xC3\xA9", "ARTIST=Old artist", "artist=Second artist",
+                                             "COMMENT=kept", "REPLAYGAIN_TRACK_GAIN=-1.5 dB", "ALBUM=New album",
+                                             "TRACKNUMBER=7"};
   EXPECT_EQ(oggtest::VorbisCommentList(host), expected);
   std::vector<std::string> withVendor = {vendor};
   withVendor.insert(withVendor.end(), expected.begin(), expected.end());
@@ -105,7 +109,8 @@ TEST_F(OggComments, HeadersThatShrinkByPagesKeepTheStreamSound) {
   TCommentEditor editor;
   ASSERT_TRUE(editor.ReadFromFile(TagFolder::win("b.ogg")));
   EXPECT_EQ(editor.Values[TCommentEditor::kTitle], "T");
-  EXPECT_EQ(editor.Values[TCommentEditor::kDescription], "");  // too long for the buffer: skipped
+  EXPECT_EQ(editor.Values[TCommentEditor::kDescription], std::string(TCommentEditor::kValueShare, 'd'));
+  editor.Values[TCommentEditor::kDescription].clear();
   editor.WriteToFile(TagFolder::win("b.ogg"));
   EXPECT_EQ(editor.ErrorText, "");
   EXPECT_EQ(oggtest::VorbisCommentList(host), (std::vector<std::string>{"TITLE=T", "COMMENT=kept"}));
@@ -114,17 +119,85 @@ TEST_F(OggComments, HeadersThatShrinkByPagesKeepTheStreamSound) {
   EXPECT_LT(sim::ReadHostFile(host).size(), 100000u);
 }
 
-// Comments that do not fit the buffer are skipped whole, the others kept.
-TEST_F(OggComments, ReadSkipsWholeCommentsThatDoNotFit) {
+// Many and long other comments before the title, a long title and a second
+// artist: each of our keys reads its first comment as mutagen does, a long
+// value cut on a character boundary to its share of the buffer.
+TEST_F(OggComments, OurKeysAreNeverCrowdedOut) {
   REQUIRE_OGG_TOOLS();
-  oggtest::MakeOgg(folder_.host("c.ogg"), {"TITLE=" + std::string(1000, 't'), "VERSION=" + std::string(1100, 'v'),
-                                           "ALBUM=" + std::string(1000, 'a'), "DATE=2000"});
+  folder_.machine().setCodePage(932);
+  std::vector<std::string> comments;
+  for (int i = 0; i < 1000; ++i) comments.push_back("X" + std::to_string(1000 + i) + "=" + std::string(15, 'x'));
+  std::string title;
+  for (int i = 0; i < 1000; ++i) title += "\xE6\x97\xA5";  // 日, two bytes in code page 932
+  comments.insert(comments.end(), {"TITLE=" + title, "ARTIST=First", "ARTIST=Second", "DATE=2001",
+                                   "LYRICS=" + std::string(3000, 'l')});
+  oggtest::MakeOgg(folder_.host("c.ogg"), comments);
   TCommentEditor editor;
   ASSERT_TRUE(editor.ReadFromFile(TagFolder::win("c.ogg")));
-  EXPECT_EQ(editor.Values[TCommentEditor::kTitle], std::string(1000, 't'));
-  EXPECT_EQ(editor.Values[TCommentEditor::kVersion], "");
-  EXPECT_EQ(editor.Values[TCommentEditor::kAlbum], std::string(1000, 'a'));
-  EXPECT_EQ(editor.Values[TCommentEditor::kDate], "2000");
+  const std::string readTitle = editor.Values[TCommentEditor::kTitle];
+  EXPECT_EQ(readTitle.size(), TCommentEditor::kValueShare - 1);  // 63 whole characters
+  const std::vector<std::string> mutagen = oggtest::MutagenComments(folder_.host("c.ogg"));
+  const auto firstOf = [&mutagen](const std::string& key) {
+    for (const std::string& comment : mutagen) {
+      if (comment.rfind(key, 0) == 0) return comment.substr(key.size());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(firstOf("TITLE="), title);
+  EXPECT_EQ(title.rfind(platform::codepage::toUtf8(readTitle), 0), 0u);
+  EXPECT_EQ(editor.Values[TCommentEditor::kArtist], firstOf("ARTIST="));
+  EXPECT_EQ(editor.Values[TCommentEditor::kArtist], "First");
+  EXPECT_EQ(editor.Values[TCommentEditor::kDate], "2001");
+}
+
+// A title edit keeps every other comment as mutagen reads it and in its
+// place: pictures and lyrics, a second artist, and our own keys whose values
+// alone would overflow the buffer (read cut, kept whole). A long new value
+// is cut to what the buffer holds beside the others.
+TEST_F(OggComments, TitleEditKeepsEveryOtherComment) {
+  REQUIRE_OGG_TOOLS();
+  std::vector<std::string> ownKeys;
+  for (const std::string_view key : TCommentEditor::kKeys) {
+    if (key != "TITLE=" && key != "GENRE=") ownKeys.push_back(std::string(key) + std::string(300, key[1]));
+  }
+  const struct {
+    std::vector<std::string> comments;
+    int pictureBytes;
+  } cases[] = {
+      {{"TITLE=Old", "ARTIST=A", "ARTIST=B", "LYRICS=" + std::string(3000, 'l'),
+        "DESCRIPTION=" + std::string(3000, 'd')}, 22000},
+      {ownKeys, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string host = folder_.host("k.ogg");
+    oggtest::MakeOgg(host, c.comments);
+    if (c.pictureBytes > 0) oggtest::AddPictureWithMutagen(host, c.pictureBytes);
+    std::vector<std::string> before = oggtest::MutagenComments(host);
+    TCommentEditor editor;
+    ASSERT_TRUE(UpdateFileTags(editor, TagFolder::win("k.ogg"), TTagEdits{.Title = "New"}));
+    std::vector<std::string> after = oggtest::MutagenComments(host);
+    const auto title = std::find_if(before.begin(), before.end(), [](const std::string& comment) {
+      return comment.rfind("TITLE=", 0) == 0;
+    });
+    if (title == before.end()) {
+      before.push_back("TITLE=New");
+    } else {
+      *title = "TITLE=New";
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(oggtest::OggInfoProblems(host), "");
+  }
+  const std::string host = folder_.host("k.ogg");
+  TCommentEditor editor;
+  ASSERT_TRUE(UpdateFileTags(editor, TagFolder::win("k.ogg"), TTagEdits{.Genre = std::string(1000, 'g')}));
+  const std::vector<std::string> after = oggtest::MutagenComments(host);
+  EXPECT_EQ(after.back().substr(0, 6), "GENRE=");
+  EXPECT_GE(after.back().size(), 6 + TCommentEditor::kValueShare);
+  for (const std::string& own : ownKeys) {
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [&own](const std::string& comment) {
+                return comment.size() == own.size() && comment.substr(comment.find('=')) == own.substr(own.find('='));
+              }), 1) << own;
+  }
 }
 
 TEST_F(OggComments, FileWithoutCommentsReadsEmpty) {
