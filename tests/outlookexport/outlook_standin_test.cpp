@@ -182,5 +182,39 @@ print(repr([e.summary.value, e.location.value, e.description.value, e.priority.v
   }
 }
 
+// The line of the file that starts with the name, without its end; empty when there is none.
+std::string LineOf(const std::string& file, const std::string& name) {
+  const std::size_t start = file.find("\r\n" + name);
+  if (start == std::string::npos) return {};
+  return file.substr(start + 2, file.find("\r\n", start + 2) - start - 2);
+}
+
+// Local times become UTC along the time line, also before 1899-12-30, where
+// an OLE date's time of day counts away from zero, and across that day.
+TEST_F(OutlookStandIn, TimesBeforeTheOleDatesFirstDayMoveToUtcAlongTheTimeLine) {
+  struct Row {
+    const char* zone;
+    const char* local;
+    const char* utc;
+  };
+  const Row rows[] = {
+      {"XXX-8", "1800-06-01 03:00:00", "18000531T190000Z"}, {"XXX-8", "1899-12-29 10:00:00", "18991229T020000Z"},
+      {"XXX-8", "1899-12-30 05:00:00", "18991229T210000Z"}, {"XXX+5", "1800-06-01 22:00:00", "18000602T030000Z"},
+      {"XXX+5", "1899-12-29 21:00:00", "18991230T020000Z"}, {"XXX-8", "2003-10-02 15:20:03", "20031002T072003Z"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    const sim::ScopedTimeZone zone(row.zone);
+    const std::string name = std::to_string(++n);
+    machine.addOutlookItem("Contacts/1.ini", {{"FullName", "Doe"}, {"LastModificationTime", row.local}});
+    machine.addOutlookItem("Calendar/1.ini", {{"Subject", "Meeting"}, {"Start", row.local}, {"End", row.local}});
+    EXPECT_EQ(LineOf(sim::ReadHostFile(saved(1, "contact" + name)), "REV:"), std::string("REV:") + row.utc)
+        << row.zone << " " << row.local;
+    const std::string event = sim::ReadHostFile(saved(2, "event" + name));
+    EXPECT_EQ(LineOf(event, "DTSTART:"), std::string("DTSTART:") + row.utc) << row.zone << " " << row.local;
+    EXPECT_EQ(LineOf(event, "DTEND:"), std::string("DTEND:") + row.utc) << row.zone << " " << row.local;
+  }
+}
+
 }  // namespace
 }  // namespace ostreltest

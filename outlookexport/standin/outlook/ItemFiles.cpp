@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kQuotedPrintable = ";ENCODING=QUOTED-PRINTABLE:";
-constexpr int kMinutesPerDay = 24 * 60;
 
 // A property's text in the code page.
 std::string ansi(const PropertyFile& item, const char* name) {
@@ -53,10 +53,12 @@ void addLine(std::vector<std::string>& lines, const char* name, const PropertyFi
   if (any) lines.push_back(std::string(name) + ":" + values);
 }
 
-// The local date-time of the property in UTC, as vCard and vCalendar write it.
+// The local date-time of the property in UTC, as vCard and vCalendar write
+// it: moved along the time line, which before 1899-12-30 a DATE's fraction
+// runs against.
 std::string utcStamp(const std::string& local) {
-  const double utc = localDate(local) + platform::timeZoneBiasMinutes() / double(kMinutesPerDay);
-  const auto time = platform::com::systemTimeFromDate(utc);
+  const auto utc = platform::com::dateAddMinutes(localDate(local), platform::timeZoneBiasMinutes());
+  const auto time = utc ? platform::com::systemTimeFromDate(*utc) : std::nullopt;
   if (!time) return {};
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", time->year, time->month, time->day, time->hour,
