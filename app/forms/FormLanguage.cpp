@@ -22,6 +22,7 @@
 
 #include "app/core/AnsiText.h"
 #include "app/core/MLManager.h"
+#include "app/forms/widgets/Named.h"
 
 namespace {
 
@@ -36,8 +37,10 @@ QTabWidget* TabWidgetOfPage(QWidget* widget) {
   return tabs != nullptr && tabs->indexOf(widget) >= 0 ? tabs : nullptr;
 }
 
-// A component's caption, by its kind; nothing for a kind without one.
+// A component's caption, by its kind; nothing for a kind without one, nor
+// for a component whose text is data.
 std::optional<QString> CaptionOf(QObject* object) {
+  if (object->property(kShowsDataProperty).toBool()) return std::nullopt;
   if (auto* action = qobject_cast<QAction*>(object)) return action->text();
   if (auto* menu = qobject_cast<QMenu*>(object)) return menu->title();
   if (auto* button = qobject_cast<QAbstractButton*>(object)) return button->text();

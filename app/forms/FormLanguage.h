@@ -11,7 +11,8 @@
 // Fonts: buttons (not tool buttons), labels, check boxes, radio buttons,
 // group boxes, tab widgets and tab bars, rich edits, trees (tree views that
 // show root decoration; report lists do not) and tool bars with their
-// buttons. Objects without a name are left alone.
+// buttons. Objects without a name are left alone, and so is the text of a
+// component that shows data rather than a caption (ShowingData, Named.h).
 #include "app/core/MLManager.h"
 
 class QWidget;

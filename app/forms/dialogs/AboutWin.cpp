@@ -61,7 +61,7 @@ TAboutWin::TAboutWin(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Information");
   RandomStep = [] { return QRandomGenerator::global()->bounded(static_cast<int>(kSteps.size())); };
 
-  Image1 = Named<QLabel>(this, "Image1", "Lumivox picture");
+  Image1 = ShowingData<QLabel>(this, "Image1", "Lumivox picture");
   Image1->setPixmap(PlayerPicture());
   Image1->setAlignment(Qt::AlignTop);
   Panel1 = Named<QFrame>(this, "Panel1");

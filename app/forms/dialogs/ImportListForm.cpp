@@ -50,7 +50,7 @@ TImportListForm::TImportListForm(QWidget* owner, TAppSession& session, int sourc
   lvImportList->setRootIsDecorated(false);
   lvImportList->header()->setStretchLastSection(true);
   ckbAll = Captioned<QCheckBox>(this, "ckbAll", "All");
-  lblCExport = Named<QLabel>(this, "lblCExport");
+  lblCExport = ShowingData<QLabel>(this, "lblCExport");
   lblCExport->hide();
   prbExport = Named<QProgressBar>(this, "prbExport", "Import progress");
   prbExport->hide();

@@ -77,7 +77,7 @@ QWidget* TTransferTab::BuildPcSide() {
   auto* const side = new QWidget(this);
   TransferDriveComboBox = Named<TDriveComboBox>(side, "TransferDriveComboBox", "PC drive");
   TransferDirectoryListBox = Named<TDirectoryListBox>(side, "TransferDirectoryListBox", "PC folders");
-  TransferDirLabel = Named<QLabel>(side, "TransferDirLabel");
+  TransferDirLabel = ShowingData<QLabel>(side, "TransferDirLabel");
   TransferDirLabel->setTextFormat(Qt::PlainText);
   TransferFileListBox = Named<TFileListBox>(side, "TransferFileListBox", "PC files");
   TransferFileFilterBox = Named<TFilterComboBox>(side, "TransferFileFilterBox", "Kind of PC files shown");

@@ -15,6 +15,18 @@ Widget* Named(QWidget* parent, const char* name, const QString& accessibleName =
   return widget;
 }
 
+// The property that marks a named component whose text is data the program
+// shows (a folder, the item being imported, a picture), not a caption: a
+// language leaves that text alone.
+inline constexpr const char* kShowsDataProperty = "lumivoxShowsData";
+
+template <class Widget>
+Widget* ShowingData(QWidget* parent, const char* name, const QString& accessibleName = {}) {
+  Widget* const widget = Named<Widget>(parent, name, accessibleName);
+  widget->setProperty(kShowsDataProperty, true);
+  return widget;
+}
+
 // A named component that shows a caption (a button, check box or label).
 template <class Widget>
 Widget* Captioned(QWidget* parent, const char* name, const QString& caption) {

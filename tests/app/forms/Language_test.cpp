@@ -11,6 +11,7 @@
 #include "app/core/WindowMessages.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -214,6 +215,27 @@ TEST_F(Languages, StayWhileAWorkerHoldsItsSlot) {
   EXPECT_TRUE(form.cbxSelectLanguage->isEnabled());
   form.cbxSelectLanguageChange();
   EXPECT_EQ(form.FWB->text().toStdString(), "Beta");
+}
+
+TEST_F(Languages, ChosenInTheBoxLeaveTheTextsThatShowDataAlone) {
+  app_.machine().addDrive('D', "DATA", false);
+  std::filesystem::create_directories(app_.machine().hostPath('D', "Music"));
+  // The second names the label as if it were a caption.
+  app_.WriteProgramFile("Alpha.MLF", "[MERIDANEFORM]\r\nFWB=Alpha\r\n");
+  app_.WriteProgramFile("Beta.MLF", "[MERIDANEFORM]\r\nFWB=Beta\r\nTransferDirLabel=Beta folder\r\n");
+  app_.SetProductValue("ActiveLanguage", "ALL");
+  MainWindowRun run;
+  ASSERT_EQ(run.Start(), TStartupState::Running);
+  run.session.LastFolder() = "D:\\Music\\";
+  TMeridaneForm& form = *run.form;
+  form.show();
+  const QLabel& folder = *form.TransferTabSheet->TransferDirLabel;
+  ASSERT_EQ(folder.text().toStdString(), "D:\\Music\\");
+  for (const int language : {1, 0}) {
+    ASSERT_TRUE(apptest::ChooseWithMouse(*form.cbxSelectLanguage, language)) << language;
+    ASSERT_EQ(run.session.Languages()->Current(), language);
+    EXPECT_EQ(folder.text().toStdString(), "D:\\Music\\") << language;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/app/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
@@ -52,6 +53,20 @@ QLineEdit* OpenEditor(const QTreeWidget& tree) {
     if (editor->isVisible()) return editor;
   }
   return nullptr;
+}
+
+bool ChooseWithMouse(QComboBox& box, int index) {
+  QTest::mouseClick(&box, Qt::LeftButton);
+  QAbstractItemView* const list = box.view();
+  if (!ProcessEventsUntil([list] { return list->isVisible(); })) return false;
+  const QRect shown = list->visualRect(box.model()->index(index, box.modelColumn()));
+  const QPoint entry = shown.intersected(list->viewport()->rect()).center();
+  QTest::mouseMove(list->viewport(), entry);
+  // The list ignores a release that comes too soon after it opened, as the
+  // end of the click that opened it.
+  ProcessEventsFor(QApplication::doubleClickInterval() + 50);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+  return ProcessEventsUntil([list] { return !list->isVisible(); });
 }
 
 }  // namespace apptest

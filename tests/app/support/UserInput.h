@@ -2,6 +2,7 @@
 // A user's mouse and keys on a test's windows, as they arrive from the
 // desktop: a click is a press and a release on a view's viewport at the
 // item's place, keys go to the widget that has the focus.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QString>
 #include <QTreeView>
@@ -23,5 +24,8 @@ void ClickRow(QTreeView& view, int row, Qt::KeyboardModifiers modifiers = Qt::No
 bool RenameInPlace(QTreeWidget& tree, QTreeWidgetItem& node, const QString& text);
 // The tree's open item editor; none when no item is being edited.
 QLineEdit* OpenEditor(const QTreeWidget& tree);
+// Opens the box's list with a click and clicks the entry at index; False
+// when the list did not open or did not close on the click.
+bool ChooseWithMouse(QComboBox& box, int index);
 
 }  // namespace apptest
