@@ -29,11 +29,12 @@ TListsForm::TListsForm(QWidget* owner, TMyColTab& collections)
   LstView->setItemDelegate(new TCaptionEditDelegate(
       [this](int position) { return collections_.LstViewEditing(position); },
       [this](int position, const QString& text) { Edited(position, text); }, LstView));
+  // New stands left of the others, and Tab follows the layout.
+  NewB = Captioned<QPushButton>(this, "NewB", "New");
   OkB = Captioned<QPushButton>(this, "OkB", "Ok");
   OkB->setDefault(true);
   CancelB = Captioned<QPushButton>(this, "CancelB", "No");
   StopB = Captioned<QPushButton>(this, "StopB", "Cancel");
-  NewB = Captioned<QPushButton>(this, "NewB", "New");
 
   QHBoxLayout* const buttons = ButtonRow({OkB, CancelB, StopB});
   buttons->insertWidget(0, NewB);

@@ -54,14 +54,14 @@ class TViewsRebuilt {
 
 TPimTab::TPimTab(const TMainShared& shared, QWidget* parent) : QWidget(parent), shared_(shared) {
   setObjectName("PIMTabSheet");
+  // Made in the order of the layout, which Tab follows.
+  auto* const groups = new QHBoxLayout;
+  groups->addWidget(BuildContacts(), 1);
+  groups->addWidget(BuildCalendar(), 1);
   btnSync = Captioned<QPushButton>(this, "btnSync", "Synchronize");
   aniPIM = Named<TAnimate>(this, "aniPIM", "Synchronizing");
   aniPIM->SetStopFrame(kAnimationStopFrame);
   aniPIM->hide();
-
-  auto* const groups = new QHBoxLayout;
-  groups->addWidget(BuildContacts(), 1);
-  groups->addWidget(BuildCalendar(), 1);
   auto* const sync = new QHBoxLayout;
   sync->addWidget(btnSync);
   sync->addWidget(aniPIM);

@@ -131,8 +131,9 @@ QToolButton* TTextEditTab::ToolButton(const char* name, const char* caption, con
   QToolButton* const button = Captioned<QToolButton>(ToolBar1, name, caption);
   button->setIcon(QIcon::fromTheme(iconName));
   button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
-  // A click leaves the focus where it was: Delete and Export need it on the tree.
-  button->setFocusPolicy(Qt::NoFocus);
+  // A click leaves the focus where it was (Delete and Export need it on the
+  // tree); Tab still reaches the button.
+  button->setFocusPolicy(Qt::TabFocus);
   ToolBar1->addWidget(button);
   return button;
 }

@@ -10,6 +10,20 @@ namespace apptest {
 
 namespace {
 
+// More stops than any form has: a focus that never comes back ends here.
+constexpr int kMostStops = 200;
+
+// The component a focused widget belongs to: itself when it has a name of
+// ours, else its nearest ancestor that has one (Qt names its own parts
+// "qt_...").
+std::string ComponentName(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    const QString name = widget->objectName();
+    if (!name.isEmpty() && !name.startsWith("qt_")) return name.toStdString();
+  }
+  return "(none)";
+}
+
 void ClickAt(QAbstractItemView& view, const QRect& place, Qt::KeyboardModifiers modifiers) {
   QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, place.center());
 }
@@ -67,6 +81,24 @@ bool ChooseWithMouse(QComboBox& box, int index) {
   ProcessEventsFor(QApplication::doubleClickInterval() + 50);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
   return ProcessEventsUntil([list] { return !list->isVisible(); });
+}
+
+std::vector<std::string> TabStops(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  // The offscreen desktop does not always hand a dialog shown after another the activation it asks for.
+  QApplication::setActiveWindow(&window);
+  if (!ProcessEventsUntil([&window] { return window.isActiveWindow(); })) return {};
+  if (QApplication::focusWidget() == nullptr) QTest::keyClick(&window, Qt::Key_Tab);
+  const QWidget* const first = QApplication::focusWidget();
+  std::vector<std::string> stops;
+  for (int i = 0; i < kMostStops && QApplication::focusWidget() != nullptr; ++i) {
+    const std::string name = ComponentName(QApplication::focusWidget());
+    if (stops.empty() || stops.back() != name) stops.push_back(name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() == first) break;
+  }
+  return stops;
 }
 
 }  // namespace apptest

@@ -2,6 +2,9 @@
 // A user's mouse and keys on a test's windows, as they arrive from the
 // desktop: a click is a press and a release on a view's viewport at the
 // item's place, keys go to the widget that has the focus.
+#include <string>
+#include <vector>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
@@ -27,5 +30,11 @@ QLineEdit* OpenEditor(const QTreeWidget& tree);
 // Opens the box's list with a click and clicks the entry at index; False
 // when the list did not open or did not close on the click.
 bool ChooseWithMouse(QComboBox& box, int index);
+// Shows the window active and presses Tab from its first focus stop until
+// the focus comes back there: the components that took the focus, in order,
+// each by its object name (a part of a component, such as the editor of a
+// combo box or the tab bar of a page control, by the component's; parts one
+// after another count once).
+std::vector<std::string> TabStops(QWidget& window);
 
 }  // namespace apptest
