@@ -238,4 +238,22 @@ TEST_F(Languages, ChosenInTheBoxLeaveTheTextsThatShowDataAlone) {
   }
 }
 
+TEST_F(Languages, OursInGermanCallsTheVoiceRecordingsSoBesideTheLanguageBox) {
+  app_.WriteProgramFile("German.MLF", sim::ReadHostFile(LUMIVOX_LANGUAGES "/German.MLF"));
+  app_.SetProductValue("ActiveLanguage", "German");
+  MainWindowRun run;
+  ASSERT_EQ(run.Start(), TStartupState::Running);
+  TMeridaneForm& form = *run.form;
+  form.show();
+  form.FormPageControl->setCurrentWidget(form.MyColTabSheet);
+  const QTabWidget& player = *form.TransferTabSheet->TransferDevPageControl;
+  EXPECT_EQ(player.tabText(player.indexOf(form.TransferTabSheet->TransferDevVocTabSheet)).toStdString(),
+            "Sprachaufnahmen");
+  const QTreeWidget& categories = *form.MyColTabSheet->SortView;
+  QStringList roots;
+  for (int i = 0; i < categories.topLevelItemCount(); ++i) roots << categories.topLevelItem(i)->text(0);
+  EXPECT_TRUE(roots.contains("Sprachaufnahmen")) << roots.join(", ").toStdString();
+  EXPECT_FALSE(roots.contains("Sprache")) << roots.join(", ").toStdString();
+}
+
 }  // namespace
