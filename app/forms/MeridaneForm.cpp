@@ -117,6 +117,11 @@ void TMeridaneForm::BuildChoosers() {
   BackToPcDialog = new TFileChooser(TFileChooser::Kind::Save, "BackToPcDialog", this);
   ExportDialog = new TFileChooser(TFileChooser::Kind::Save, "ExportDialog", this);
   IMportOpenDialog = new TFileChooser(TFileChooser::Kind::Open, "IMportOpenDialog", this);
+  // An export writes over the file chosen; Back To Pc copies under a free name.
+  ExportDialog->OverwritePrompt = true;
+  for (TFileChooser* chooser : {OpenDialog1, OpenPictureDialog1, BackToPcDialog, ExportDialog, IMportOpenDialog}) {
+    chooser->WorkingFolder = [this] { return session_.LastFolder(); };
+  }
 }
 
 void TMeridaneForm::ConnectHandlers() {

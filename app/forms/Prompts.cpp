@@ -43,10 +43,11 @@ bool TQtPrompts::Execute(TFileChooser& chooser) {
   dialog.setObjectName(chooser.objectName());
   dialog.setNameFilters(NameFilters(chooser.Filter));
   dialog.setDefaultSuffix(FromAnsi(chooser.DefaultExt));
-  if (const QString folder = HostPathOf(chooser.InitialDir); !folder.isEmpty()) dialog.setDirectory(folder);
+  if (const QString folder = HostPathOf(chooser.StartFolder()); !folder.isEmpty()) dialog.setDirectory(folder);
   if (chooser.kind() == TFileChooser::Kind::Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !chooser.OverwritePrompt);
   } else {
     dialog.setFileMode(chooser.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }

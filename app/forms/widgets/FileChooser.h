@@ -4,6 +4,7 @@
 // between runs, and after a run the files the user chose, as Windows paths.
 // It is run through the prompt seam (app/forms/Prompts.h), so tests answer
 // it without a display.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,21 @@ class TFileChooser : public QObject {
   std::string DefaultExt;
   // The proposed name before a run, the first chosen file after it.
   std::string FileName;
-  // The folder the chooser opens in (Windows path); empty: the last one.
+  // The folder the chooser opens in (Windows path); empty: the folder of the
+  // last file chosen with it, else the folder the user works in.
   std::string InitialDir;
   bool MultiSelect = false;
+  // A save chooser asks before the user picks a file that is there only
+  // when that file would be written over.
+  bool OverwritePrompt = false;
   // After a run that chose: every chosen file.
   std::vector<std::string> Files;
+  // The folder the user works in (Windows path), given by the form.
+  std::function<std::string()> WorkingFolder;
+
+  // The folder the next run opens in, by the rule of InitialDir; empty when
+  // there is none.
+  std::string StartFolder() const;
 
  private:
   Kind kind_;
