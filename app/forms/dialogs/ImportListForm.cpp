@@ -13,6 +13,7 @@
 #include "app/forms/dialogs/ImprotSourceForm.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
+#include "app/forms/widgets/StyleRows.h"
 #include "outlookexport/tlb/Ostrel_TLB.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
@@ -49,6 +50,7 @@ TImportListForm::TImportListForm(QWidget* owner, TAppSession& session, int sourc
   lvImportList->setHeaderHidden(true);
   lvImportList->setRootIsDecorated(false);
   lvImportList->header()->setStretchLastSection(true);
+  UseStyleRowHeight(*lvImportList);
   ckbAll = Captioned<QCheckBox>(this, "ckbAll", "All");
   lblCExport = ShowingData<QLabel>(this, "lblCExport");
   lblCExport->hide();

@@ -27,6 +27,7 @@
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/SelectedItem.h"
+#include "app/forms/widgets/StyleRows.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -99,6 +100,7 @@ QTreeView* TMyColTab::SongList(QWidget* parent, const char* name, const QString&
   view->setModel(&model);
   view->setRootIsDecorated(false);
   view->setUniformRowHeights(true);
+  UseStyleRowHeight(*view);
   view->setAllColumnsShowFocus(true);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -112,6 +114,7 @@ QWidget* TMyColTab::BuildSortingBox() {
   SortLabel = Captioned<QLabel>(pane, "SortLabel", "Sorting Box");
   SortView = Named<QTreeWidget>(pane, "SortView", "Categories");
   SortView->setHeaderHidden(true);
+  UseStyleRowHeight(*SortView);
   SortStrings = SongList(pane, "SortStrings", "Songs of the chosen category", SortSongs);
   SortAddB = Captioned<QPushButton>(pane, "SortAddB", "Add To Collection");
   SortTagB = Captioned<QPushButton>(pane, "SortTagB", "TAG");

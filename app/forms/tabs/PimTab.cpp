@@ -23,6 +23,7 @@
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/SelectedItem.h"
+#include "app/forms/widgets/StyleRows.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "player/files/ZqUtil.h"
@@ -82,6 +83,7 @@ QGroupBox* TPimTab::BuildContacts() {
   lvCards->setHeaderLabels({"Formatted Name"});
   lvCards->header()->setSectionsClickable(false);
   lvCards->header()->setStretchLastSection(true);
+  UseStyleRowHeight(*lvCards);
   btnNewCard = Captioned<QPushButton>(GroupBox1, "btnNewCard", "New");
   btnEditCard = Captioned<QPushButton>(GroupBox1, "btnEditCard", "Edit");
   btnDeleteCard = Captioned<QPushButton>(GroupBox1, "btnDeleteCard", "Delete");
@@ -108,6 +110,7 @@ QGroupBox* TPimTab::BuildCalendar() {
   panelLayout->setContentsMargins(3, 3, 3, 3);
   panelLayout->addWidget(MonthCalendar1);
   lbxSummary = Named<QListWidget>(GroupBox2, "lbxSummary", "Events of the chosen day");
+  UseStyleRowHeight(*lbxSummary);
   btnNewCalendar = Captioned<QPushButton>(GroupBox2, "btnNewCalendar", "New");
   btnEditCalendar = Captioned<QPushButton>(GroupBox2, "btnEditCalendar", "Edit");
   btnDelCalendar = Captioned<QPushButton>(GroupBox2, "btnDelCalendar", "Delete");

@@ -24,6 +24,7 @@
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
+#include "app/forms/widgets/StyleRows.h"
 #include "platform/Drives.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -80,6 +81,7 @@ QWidget* TTransferTab::BuildPcSide() {
   TransferDirLabel = ShowingData<QLabel>(side, "TransferDirLabel");
   TransferDirLabel->setTextFormat(Qt::PlainText);
   TransferFileListBox = Named<TFileListBox>(side, "TransferFileListBox", "PC files");
+  UseStyleRowHeight(*TransferFileListBox);
   TransferFileFilterBox = Named<TFilterComboBox>(side, "TransferFileFilterBox", "Kind of PC files shown");
   TransferFindPriFNEdit = Named<QLineEdit>(side, "TransferFindPriFNEdit", "Name of the files to find");
   TransferFindExtFNFilterComboBox =
@@ -140,6 +142,7 @@ QWidget* TTransferTab::BuildPlayerSide() {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Thousands of one-line entries: measured once, not each.
     list->setUniformItemSizes(true);
+    UseStyleRowHeight(*list);
     auto* const pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(2, 2, 2, 2);
     pageLayout->addWidget(list);

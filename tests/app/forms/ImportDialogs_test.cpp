@@ -15,6 +15,7 @@
 #include "platform/com/Registration.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/PimContent.h"
+#include "tests/app/support/RowRoom.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -201,6 +202,23 @@ TEST_F(ImportList, AComponentThatCannotBeMadeIsReportedByTheWindow) {
   EXPECT_EQ(run_.boxes.Shown()[0].caption, "Lumivox");
   EXPECT_TRUE(run_.form->isEnabled());
   EXPECT_EQ(Rows(*tab_->lvCards), (std::vector<std::string>{"Al Adams", "Zoe Zeta"}));
+}
+
+TEST_F(ImportList, RowsLeaveRoomForTheAccentsOverCapitals) {
+  Start();
+  bool roomy = false;
+  run_.prompts.onDialog = [&roomy](QDialog& dialog) {
+    if (auto* const choice = qobject_cast<TImprotSourceForm*>(&dialog)) {
+      choice->SetItemIndex(TImprotSourceForm::kFromOutlook);
+      return static_cast<int>(QDialog::Accepted);
+    }
+    QTreeWidget& list = *dynamic_cast<TImportListForm&>(dialog).lvImportList;
+    dialog.show();
+    roomy = apptest::RowHoldsAccentedCapitals(list, list.model()->index(0, 0));
+    return static_cast<int>(QDialog::Rejected);
+  };
+  tab_->btnImportCardClick();
+  EXPECT_TRUE(roomy);
 }
 
 }  // namespace

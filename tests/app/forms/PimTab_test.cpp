@@ -22,6 +22,7 @@
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
 #include "tests/app/support/PimContent.h"
+#include "tests/app/support/RowRoom.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -462,6 +463,15 @@ TEST_F(Pim, EveryCommandOfBothTabsMeetsAGonePlayerWithoutAQuestion) {
     EXPECT_FALSE(run.form->isVisible());
     EXPECT_EQ(run.session.Devices(), nullptr);
     app_.machine().plugIn('F');
+  }
+}
+
+TEST_F(Pim, RowsLeaveRoomForTheAccentsOverCapitals) {
+  Start();
+  run_.form->show();
+  run_.form->FormPageControl->setCurrentWidget(tab_);
+  for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{tab_->lvCards, tab_->lbxSummary}) {
+    EXPECT_TRUE(apptest::RowHoldsAccentedCapitals(*view, view->model()->index(0, 0))) << view->objectName().toStdString();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
 #include "tests/app/support/TransferSteps.h"
+#include "tests/app/support/RowRoom.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 #include "tests/support/RecordingOpener.h"
@@ -229,6 +230,16 @@ TEST_F(TransferBrowse, ADoubleClickOpensOnlyAudioFiles) {
   EXPECT_EQ(opener.WaitForOpened(2), (Texts{tune, song}));
   tab.PlaySongRecord(0);
   EXPECT_EQ(opener.WaitForOpened(3), (Texts{tune, song, song}));
+}
+
+TEST_F(TransferBrowse, RowsLeaveRoomForTheAccentsOverCapitals) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  app_.machine().addTrack('F', "MYMUSIC\\ZQ", "song.mp3");
+  WriteFile("tune.mp3");
+  TTransferTab& tab = Start();
+  for (QListWidget* list : std::initializer_list<QListWidget*>{tab.TransferFileListBox, tab.TransferDevMusicListBox}) {
+    EXPECT_TRUE(apptest::RowHoldsAccentedCapitals(*list, list->model()->index(0, 0))) << list->objectName().toStdString();
+  }
 }
 
 }  // namespace
