@@ -59,6 +59,9 @@ std::uint32_t LoweredChannel(std::uint32_t step, int shift, long long lowerings)
 TAboutWin::TAboutWin(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutWin");
   setWindowTitle("Information");
+  // A fixed dialog: a title and a close button, nothing to minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
   RandomStep = [] { return QRandomGenerator::global()->bounded(static_cast<int>(kSteps.size())); };
 
   Image1 = ShowingData<QLabel>(this, "Image1", "Lumivox picture");

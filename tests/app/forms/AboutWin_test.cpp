@@ -53,6 +53,16 @@ TEST(AboutWin, PaintsTheDrawnStepAndShowsTheGivenLines) {
   EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
+TEST(AboutWin, IsAFixedDialogWithNothingToMinimiseOrMaximise) {
+  TAboutWin about(nullptr);
+  const Qt::WindowFlags flags = about.windowFlags();
+  // Without the customize hint the window manager is given every button.
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint) && flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint) || flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(about.minimumSize(), about.maximumSize());
+}
+
 class InformationWindow : public testing::Test {
  protected:
   InformationWindow() {
