@@ -90,7 +90,9 @@ QWidget* TMeridaneForm::BuildButtonRow() {
   mmjb = Captioned<QPushButton>(row, "mmjb", "MusicMatch");
   StaAni = Named<TAnimate>(row, "StaAni", "Working");
   StaAni->hide();
-  cbxSelectLanguage = Named<QComboBox>(row, "cbxSelectLanguage", "Language");
+  // A first start chooses no language: the box says what it is for.
+  cbxSelectLanguage = Named<QComboBox>(row, "cbxSelectLanguage", "Language of Lumivox");
+  cbxSelectLanguage->setPlaceholderText("Choose a language");
   cbxSelectLanguage->hide();
   OkB = Captioned<QPushButton>(row, "OkB", "OK");
   auto* const layout = new QHBoxLayout(row);

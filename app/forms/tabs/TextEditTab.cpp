@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -89,18 +90,22 @@ TTextEditTab::TTextEditTab(const TMainShared& shared, QWidget* parent) : QWidget
   tbtnCut = ToolButton("tbtnCut", "Cut", "edit-cut");
   tbtnCopy = ToolButton("tbtnCopy", "Copy", "edit-copy");
   tbtnPaste = ToolButton("tbtnPaste", "Paste", "edit-paste");
-  ToolBar1->addSeparator();
-  cbxFontType = Named<QComboBox>(ToolBar1, "cbxFontType", "Font of the note");
+  cbxFontType = Named<QComboBox>(this, "cbxFontType", "Font of the note");
   cbxFontType->setEditable(true);
   cbxFontType->setInsertPolicy(QComboBox::NoInsert);
   cbxFontType->setMinimumContentsLength(16);
-  cbxFontSize = Named<QComboBox>(ToolBar1, "cbxFontSize", "Text size of the note");
+  cbxFontSize = Named<QComboBox>(this, "cbxFontSize", "Text size of the note");
   cbxFontSize->setEditable(true);
   cbxFontSize->setInsertPolicy(QComboBox::NoInsert);
   cbxFontSize->setMinimumContentsLength(5);
   for (const int size : kFontSizes) cbxFontSize->addItem(QString::number(size));
-  ToolBar1->addWidget(cbxFontType);
-  ToolBar1->addWidget(cbxFontSize);
+  fontBoxes_ = new QHBoxLayout;
+  fontBoxes_->addWidget(cbxFontType);
+  fontBoxes_->addWidget(cbxFontSize);
+  toolRow_ = new QBoxLayout(QBoxLayout::LeftToRight);
+  toolRow_->addWidget(ToolBar1);
+  toolRow_->addLayout(fontBoxes_);
+  toolRow_->addStretch();
 
   tvText = Named<QTreeWidget>(this, "tvText", "Text notes on the player");
   tvText->setHeaderHidden(true);
@@ -120,7 +125,7 @@ TTextEditTab::TTextEditTab(const TMainShared& shared, QWidget* parent) : QWidget
   splitter->setStretchFactor(1, 3);
   splitter->setChildrenCollapsible(false);
   auto* const layout = new QVBoxLayout(this);
-  layout->addWidget(ToolBar1);
+  layout->addLayout(toolRow_);
   layout->addWidget(splitter, 1);
   ConnectHandlers();
   UpdateTreeButtons();
@@ -190,6 +195,18 @@ void TTextEditTab::showEvent(QShowEvent* event) {
   Guarded([this] { TextEditTabSheetShow(); });
 }
 
+void TTextEditTab::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitToolRow();
+}
+
+void TTextEditTab::FitToolRow() {
+  const QMargins margins = layout()->contentsMargins();
+  const int row = ToolBar1->sizeHint().width() + toolRow_->spacing() + fontBoxes_->sizeHint().width();
+  const bool oneRow = width() - margins.left() - margins.right() >= row;
+  toolRow_->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
 void TTextEditTab::ApplyTableCaptions(const TMsgStringList& table) {
   const std::pair<QToolButton*, const char*> hints[] = {
       {tbtnNew, "TBTN_NEW_HINT"},   {tbtnDelete, "TBTN_DEL_HINT"}, {tbtnImport, "TBTN_IMPORT_HINT"},
@@ -199,6 +216,8 @@ void TTextEditTab::ApplyTableCaptions(const TMsgStringList& table) {
   cbxFontType->setEditText(FromAnsi(table.Text("CBX_FONTTYPE_TEXT")));
   cbxFontSize->setEditText(FromAnsi(table.Text("CBX_FONTSIZE_TEXT")));
   ApplyChosenFont();
+  // The language's captions make the tool bar another width.
+  FitToolRow();
 }
 
 void TTextEditTab::ResetEditor() {

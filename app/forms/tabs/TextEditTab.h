@@ -2,7 +2,8 @@
 // The Text Edit tab (TextEditTabSheet), shown only for players that keep
 // contacts and events: the player's text notes in tvText beside the note
 // open in rdText, under a tool bar of note and clipboard commands and the
-// font boxes. A note is a file of the player's text folder whose long name
+// font boxes beside it (below it when one row is too narrow for both, as a
+// wrapping tool bar does). A note is a file of the player's text folder whose long name
 // ends in ".txt"; its node is captioned with the name without ".txt". The
 // file is the only storage: plain lines in the system code page, each ended
 // by CR LF (app/core/NoteText.h).
@@ -15,6 +16,7 @@
 #include <string>
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QMenu>
 #include <QTextEdit>
@@ -117,9 +119,13 @@ class TTextEditTab : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The font boxes beside the tool bar when the tab is wide enough for
+  // both, else below it.
+  void FitToolRow();
   QToolButton* ToolButton(const char* name, const char* caption, const char* iconName);
   void BuildTextMenu();
   void ConnectHandlers();
@@ -159,4 +165,6 @@ class TTextEditTab : public QWidget {
   bool treeFocused_ = false;
   QString chosenFamily_;
   int chosenSize_ = kFontSizes[1];
+  QBoxLayout* toolRow_ = nullptr;
+  QHBoxLayout* fontBoxes_ = nullptr;
 };

@@ -37,6 +37,8 @@ namespace {
 
 // A name part of the search this long or longer is refused (ANSI bytes).
 constexpr std::size_t kFindNameLimit = 200;
+// The characters the search's name part shows at least, however narrow the window.
+constexpr int kFindNameShown = 16;
 // The refused files one box names at most.
 constexpr std::size_t kRefusedShown = 10;
 
@@ -100,11 +102,14 @@ QWidget* TTransferTab::BuildPcSide() {
   folders->addWidget(files);
   folders->setStretchFactor(1, 2);
 
-  auto* const find = new QHBoxLayout;
-  find->addWidget(TransferFindPriFNEdit, 1);
-  find->addWidget(TransferFindExtFNFilterComboBox);
-  find->addWidget(TransferFindCheckBox);
-  find->addWidget(TransferFindB);
+  // What to find above how to find it, so that a narrow window leaves the name room.
+  TransferFindPriFNEdit->setMinimumWidth(TransferFindPriFNEdit->fontMetrics().averageCharWidth() * kFindNameShown);
+  auto* const find = new QGridLayout;
+  find->addWidget(TransferFindPriFNEdit, 0, 0);
+  find->addWidget(TransferFindExtFNFilterComboBox, 0, 1);
+  find->addWidget(TransferFindCheckBox, 1, 0);
+  find->addWidget(TransferFindB, 1, 1);
+  find->setColumnStretch(0, 1);
 
   auto* const layout = new QVBoxLayout(side);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -152,9 +157,12 @@ QWidget* TTransferTab::BuildPlayerSide() {
 
   TransferDevDelB = Captioned<QPushButton>(side, "TransferDevDelB", "Delete");
   TransferDevDelB->setEnabled(false);
-  TransferTotalProgressBar = Named<QProgressBar>(side, "TransferTotalProgressBar", "Total progress");
+  TransferTotalProgressBar = Named<QProgressBar>(side, "TransferTotalProgressBar", "Progress of the whole job");
   TransferTrackProgressBar = Named<QProgressBar>(side, "TransferTrackProgressBar", "Progress of the current file");
-  for (QProgressBar* bar : {TransferTotalProgressBar, TransferTrackProgressBar}) bar->setValue(0);
+  for (QProgressBar* bar : {TransferTotalProgressBar, TransferTrackProgressBar}) {
+    bar->setValue(0);
+    bar->setToolTip(bar->accessibleName());
+  }
 
   QHBoxLayout* const buttons = ButtonRow({TransferDevDelB});
   auto* const layout = new QVBoxLayout(side);
