@@ -4,8 +4,11 @@
 
 namespace {
 
-// Small enough that a reader of the first pages reads little more than them.
-constexpr std::size_t kReadBlock = 8 * 1024;
+// The first read takes the first pages of a usual file (identification,
+// then comments and setup) and little more, for a reader that wants only
+// those; later reads copy the rest of the file in larger blocks.
+constexpr std::size_t kFirstReadBlock = 4 * 1024;
+constexpr std::size_t kReadBlock = 64 * 1024;
 // Ogg page header: the page sequence number's offset.
 constexpr std::size_t kPageSequence = 18;
 
@@ -16,9 +19,10 @@ OggPageReader::OggPageReader(platform::File& file) : file_(file) { ogg_sync_init
 OggPageReader::~OggPageReader() { ogg_sync_clear(&sync_); }
 
 bool OggPageReader::fill() {
-  char* buffer = ogg_sync_buffer(&sync_, kReadBlock);
+  const std::size_t block = consumed_ == 0 && sync_.fill == 0 ? kFirstReadBlock : kReadBlock;
+  char* buffer = ogg_sync_buffer(&sync_, static_cast<long>(block));
   if (buffer == nullptr) return false;
-  const auto got = file_.read(buffer, kReadBlock);
+  const auto got = file_.read(buffer, block);
   if (!got) return false;
   if (*got == 0) atEnd_ = true;
   return ogg_sync_wrote(&sync_, static_cast<long>(*got)) == 0;
