@@ -153,10 +153,10 @@ void runExport(ExportContext& context, const ExportRequest& request) {
   writeLog(context);
 }
 
-}  // namespace
-
-std::u16string libraryFolder() { return platform::codepage::toUtf16(platform::programFolder()); }
-
+// The base path an item of the kind is written to, from the caller's filename:
+// empty, the library folder & the kind's name & itemIdx; a bare name that is
+// no folder, the library folder & the name; a folder (or a path ending in
+// "\"), that folder & the kind's name & itemIdx; else the name as it is.
 std::u16string PrepareItemExport(ExportContext& context, std::int16_t itemIdx, std::int16_t exportType,
                                  const std::u16string& filename) {
   const FileSystemObject& fileSystem = context.fileSystem;
@@ -167,6 +167,10 @@ std::u16string PrepareItemExport(ExportContext& context, std::int16_t itemIdx, s
   if (isFolder || filename.back() == u'\\') return withBackslash(filename) + itemName;
   return filename;
 }
+
+}  // namespace
+
+std::u16string libraryFolder() { return platform::codepage::toUtf16(platform::programFolder()); }
 
 void WriteTextFile(const std::u16string& path, const std::u16string& text) {
   WriteTextFile(path, platform::codepage::fromUtf16(text));

@@ -39,12 +39,6 @@ void ExportBreak();
 
 // The folder that holds the library, ending in "\".
 std::u16string libraryFolder();
-// The base path an item of the kind is written to, from the caller's filename:
-// empty, the library folder & the kind's name & itemIdx; a bare name that is
-// no folder, the library folder & the name; a folder (or a path ending in
-// "\"), that folder & the kind's name & itemIdx; else the name as it is.
-std::u16string PrepareItemExport(ExportContext& context, std::int16_t itemIdx, std::int16_t exportType,
-                                 const std::u16string& filename);
 // Appends the text and CR LF, in the code page, to the file (made when missing).
 void WriteTextFile(const std::u16string& path, const std::u16string& text);
 // The same for text that is in the code page already (the address book's cards).
