@@ -1,7 +1,7 @@
-// Hostile ".vcf" text through the vCard reader, then the writers. What the
-// writer makes of a contact reads back as the same contact (an address,
-// telephone or e-mail entry without any flag or text is written as an empty
-// line and so is not read back).
+// Hostile ".vcf" text through the vCard reader and its splitter into cards,
+// then the writers. What the writer makes of a contact reads back as the
+// same contact (an address, telephone or e-mail entry without any flag or
+// text is written as an empty line and so is not read back).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -63,10 +63,23 @@ std::string Fields(const TvCardManager& card) {
   return text;
 }
 
+// Every block the splitter finds lies within the text and reads as a vCard.
+void CheckBlocks(const std::string& text) {
+  for (const TTextSpan& block : TvCardManager::CardBlocks(text)) {
+    if (block.begin >= block.end || block.end > text.size()) std::abort();
+    std::istringstream in(text.substr(block.begin, block.end - block.begin));
+    TvCardManager card;
+    card.LoadFromStream(in);
+    if (!card.IsValid()) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  CheckBlocks(input);
+  std::istringstream in(input);
   TvCardManager card;
   card.LoadFromStream(in);
   std::ostringstream out;

@@ -225,6 +225,21 @@ std::vector<TTextLine> UnfoldedLines(std::string_view text) {
   return lines;
 }
 
+std::string WithoutSpans(std::string_view text, std::vector<TTextSpan> spans) {
+  std::sort(spans.begin(), spans.end(), [](const TTextSpan& a, const TTextSpan& b) { return a.begin < b.begin; });
+  std::string result;
+  std::size_t kept = 0;
+  for (const TTextSpan& span : spans) {
+    result += text.substr(kept, span.begin - kept);
+    kept = span.end;
+  }
+  return result += text.substr(kept);
+}
+
+std::string WithSpanReplaced(std::string_view text, const TTextSpan& span, std::string_view bytes) {
+  return std::string(text.substr(0, span.begin)).append(bytes).append(text.substr(span.end));
+}
+
 std::string LineBreaksToBlanks(std::string_view text) {
   std::string result;
   result.reserve(text.size());

@@ -35,6 +35,11 @@ struct TTextLine {
 //   before it without that one character (folding, RFC 2425 and 5545).
 std::vector<TTextLine> UnfoldedLines(std::string_view text);
 
+// The text without the bytes of the spans, which do not overlap.
+std::string WithoutSpans(std::string_view text, std::vector<TTextSpan> spans);
+// The text with the bytes of the span replaced.
+std::string WithSpanReplaced(std::string_view text, const TTextSpan& span, std::string_view bytes);
+
 // The text with each CR LF, CR or LF made one blank: the player's records
 // and index names are line-based.
 std::string LineBreaksToBlanks(std::string_view text);

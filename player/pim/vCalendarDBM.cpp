@@ -126,6 +126,21 @@ void TvCalendarDBM::ImportStream(std::istream& stream, const std::string& source
   }
 }
 
+void TvCalendarDBM::DeleteSource(const std::string& sourceName) {
+  for (int i = GetCount(); i-- > 0;) {
+    if (Items().At(i).item.sourceName == sourceName) Delete(i);
+  }
+}
+
+std::vector<std::string> TvCalendarDBM::SourceTexts(std::string_view text) {
+  TvCalendarManager calendar;
+  std::istringstream stream{std::string(text)};
+  calendar.LoadFromStream(stream);
+  std::vector<std::string> sources;
+  for (std::size_t i = 0; i < calendar.ItemCount(); ++i) sources.push_back(calendar.OnlyEvent(text, i));
+  return sources;
+}
+
 void TvCalendarDBM::AppendRecord(TEVENT& item, std::string& package) const { package += item.text; }
 
 void TvCalendarDBM::WriteIndexEntry(const TEVENT& item, std::uint8_t* entry) const {

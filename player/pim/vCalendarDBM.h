@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/LocalTime.h"
@@ -67,6 +68,12 @@ class TvCalendarDBM : public TPimStore<TvCalendar, TVCALENDARPGI, TVCALENDARPKG>
   // Every event of the stream under the source name, while the store is not
   // full; nothing when the stream holds no calendar.
   void ImportStream(std::istream& stream, const std::string& sourceName);
+  // Removes every event that came from the source file (a name without folder).
+  void DeleteSource(const std::string& sourceName);
+  // The source files a calendar of any number of events makes, one an event
+  // in the text's order: the calendar with every other event and to-do left
+  // out, its own lines (version, time zones) byte for byte.
+  static std::vector<std::string> SourceTexts(std::string_view text);
 
  private:
   // The entry's event, when its record lies inside the package.

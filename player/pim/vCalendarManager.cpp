@@ -210,6 +210,8 @@ void TvCalendarEvent::Write(bool utc, TTextMode mode, TTextCharset charset,
 
 void TvCalendarManager::Clear() {
   events_.clear();
+  eventBlocks_.clear();
+  itemBlocks_.clear();
   version_ = "1.0";
   valid_ = true;
 }
@@ -218,11 +220,15 @@ void TvCalendarManager::LoadFromStream(std::istream& stream) {
   Clear();
   const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   std::vector<TContentLine> lines;
-  for (const TTextLine& line : UnfoldedLines(text)) lines.emplace_back(line.text);
-  Parse(lines);
+  std::vector<TTextSpan> spans;
+  for (const TTextLine& line : UnfoldedLines(text)) {
+    lines.emplace_back(line.text);
+    spans.push_back(line.span);
+  }
+  Parse(lines, spans);
 }
 
-void TvCalendarManager::Parse(const std::vector<TContentLine>& lines) {
+void TvCalendarManager::Parse(const std::vector<TContentLine>& lines, const std::vector<TTextSpan>& spans) {
   const auto isMark = [](std::string_view mark) {
     return [mark](const TContentLine& line) {
       return line.Name() == mark && line.ValueIs(0, "VCALENDAR");
@@ -253,9 +259,12 @@ void TvCalendarManager::Parse(const std::vector<TContentLine>& lines) {
       if (open.empty() || !line.ValueIs(0, lines[open.back()].Value(0))) return;
       const std::size_t blockBegin = open.back();
       open.pop_back();
+      const TTextSpan block{spans[blockBegin].begin, spans[i].end};
       if (line.ValueIs(0, "VEVENT")) {
         events_.push_back(std::make_unique<TvCalendarEvent>(lines, i, blockBegin, FileCharset(), zones));
+        eventBlocks_.push_back(block);
       }
+      if (line.ValueIs(0, "VEVENT") || line.ValueIs(0, "VTODO")) itemBlocks_.push_back(block);
     }
   }
 }
@@ -285,6 +294,34 @@ void TvCalendarManager::WriteEventRecord(std::size_t index, std::string& record)
                                                  TTextCharset::CodePage)) {
     (record += line).append(2, '\0');
   }
+}
+
+std::optional<std::size_t> TvCalendarManager::FindEventByRecord(const std::string& record) const {
+  std::string written;
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    WriteEventRecord(i, written);
+    if (written == record) return i;
+  }
+  return std::nullopt;
+}
+
+std::string TvCalendarManager::OnlyEvent(std::string_view text, std::size_t index) const {
+  std::vector<TTextSpan> others = itemBlocks_;
+  const TTextSpan& kept = eventBlocks_.at(index);
+  std::erase_if(others, [&kept](const TTextSpan& block) { return block.begin == kept.begin; });
+  return WithoutSpans(text, std::move(others));
+}
+
+std::string TvCalendarManager::WithoutEvent(std::string_view text, std::size_t index) const {
+  return WithoutSpans(text, {eventBlocks_.at(index)});
+}
+
+std::string TvCalendarManager::WithEventRewritten(std::string_view text, std::size_t index) const {
+  std::vector<std::string> lines;
+  events_.at(index)->Write(true, TTextMode::QuotedPrintable, FileCharset(), lines);
+  std::string block;
+  for (const std::string& line : lines) (block += line) += "\r\n";
+  return WithSpanReplaced(text, eventBlocks_.at(index), block);
 }
 
 std::int32_t TvCalendarManager::AddEvent() {

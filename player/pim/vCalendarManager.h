@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/LocalTime.h"
@@ -91,6 +92,19 @@ class TvCalendarManager {
   // The device record of one event (local times, plain texts, every line
   // followed by two zero bytes); empty when the index is not an event's.
   void WriteEventRecord(std::size_t index, std::string& record) const;
+  // The first event whose device record is the one given.
+  std::optional<std::size_t> FindEventByRecord(const std::string& record) const;
+
+  // The text last read (from the stream's position on), taken apart by its
+  // events' blocks, each from its BEGIN:VEVENT line to the line break after
+  // its END:VEVENT line. Every other byte stays as it is.
+  // The calendar of one event: every other event's block and every to-do's
+  // left out.
+  std::string OnlyEvent(std::string_view text, std::size_t index) const;
+  // The text without the event's block.
+  std::string WithoutEvent(std::string_view text, std::size_t index) const;
+  // The text with the event's block written again as SaveToStream writes it.
+  std::string WithEventRewritten(std::string_view text, std::size_t index) const;
 
   // Appends an empty event; its index.
   std::int32_t AddEvent();
@@ -103,7 +117,8 @@ class TvCalendarManager {
   const std::string& Version() const { return version_; }
 
  private:
-  void Parse(const std::vector<TContentLine>& lines);
+  // The lines and where each lies in the text.
+  void Parse(const std::vector<TContentLine>& lines, const std::vector<TTextSpan>& spans);
   // The calendar's head lines, the given events and its END line.
   std::vector<std::string> CalendarLines(const std::vector<const TvCalendarEvent*>& events,
                                          bool utc, TTextMode mode, TTextCharset charset) const;
@@ -112,5 +127,8 @@ class TvCalendarManager {
 
   std::string version_;
   std::vector<std::unique_ptr<TvCalendarEvent>> events_;
+  // The blocks of the events read, and of the events and to-dos read.
+  std::vector<TTextSpan> eventBlocks_;
+  std::vector<TTextSpan> itemBlocks_;
   bool valid_ = true;
 };

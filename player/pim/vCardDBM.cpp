@@ -73,6 +73,14 @@ void TvCardDBM::ImportStream(std::istream& stream, std::string_view id) {
   Items().Insert(std::move(name), std::move(item));
 }
 
+std::vector<std::string> TvCardDBM::SourceTexts(std::string_view text) {
+  std::vector<std::string> sources;
+  for (const TTextSpan& block : TvCardManager::CardBlocks(text)) {
+    sources.emplace_back(text.substr(block.begin, block.end - block.begin));
+  }
+  return sources;
+}
+
 void TvCardDBM::AppendRecord(TvCardItem& item, std::string& package) const {
   item.header.index = item.index;
   const auto header = item.header.Bytes();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/pim/PGI.h"
 #include "player/pim/PKG.h"
@@ -47,6 +48,10 @@ class TvCardDBM : public TPimStore<TvCardCase, TVCARDPGI, TVCARDPKG> {
   // The first vCard of the stream, under the id; nothing when the store is
   // full or the stream holds no vCard.
   void ImportStream(std::istream& stream, std::string_view id);
+  // The source files a text of any number of vCards (a phone's "all
+  // contacts" file) makes, one a vCard in the text's order, each the bytes
+  // of its block.
+  static std::vector<std::string> SourceTexts(std::string_view text);
 
  private:
   // The entry's contact, when its record lies inside the package, holds a

@@ -108,16 +108,37 @@ void TvCardManager::LoadFromStream(std::istream& stream) {
   if (!text.empty()) Decode(text);
 }
 
-void TvCardManager::Decode(std::string_view text) {
+std::vector<TTextSpan> TvCardManager::CardBlocks(std::string_view text) {
   std::vector<TContentLine> lines;
-  for (const TTextLine& line : UnfoldedLines(text)) lines.emplace_back(line.text);
+  std::vector<TTextSpan> spans;
+  for (const TTextLine& line : UnfoldedLines(text)) {
+    lines.emplace_back(line.text);
+    spans.push_back(line.span);
+  }
+  std::vector<TTextSpan> blocks;
+  for (LineIterator from = lines.cbegin();;) {
+    const auto [begin, end] = NextCard(from, lines.cend());
+    if (end == lines.cend()) return blocks;
+    blocks.push_back({spans[begin - lines.cbegin()].begin, spans[end - lines.cbegin()].end});
+    from = end + 1;
+  }
+}
+
+std::pair<TvCardManager::LineIterator, TvCardManager::LineIterator> TvCardManager::NextCard(LineIterator from,
+                                                                                              LineIterator last) {
   const auto isMark = [](std::string_view mark) {
     return [mark](const TContentLine& line) { return line.Name() == mark && line.ValueIs(0, "VCARD"); };
   };
-  const auto begin = std::find_if(lines.begin(), lines.end(), isMark("BEGIN"));
-  if (begin == lines.end()) return;
-  const auto end = std::find_if(begin + 1, lines.end(), isMark("END"));
-  if (end == lines.end()) return;
+  const auto begin = std::find_if(from, last, isMark("BEGIN"));
+  if (begin == last) return {last, last};
+  return {begin, std::find_if(begin + 1, last, isMark("END"))};
+}
+
+void TvCardManager::Decode(std::string_view text) {
+  std::vector<TContentLine> lines;
+  for (const TTextLine& line : UnfoldedLines(text)) lines.emplace_back(line.text);
+  const auto [begin, end] = NextCard(lines.cbegin(), lines.cend());
+  if (end == lines.cend()) return;
   valid_ = true;
 
   const TTextCharset charset = CardCharset(begin + 1, end);

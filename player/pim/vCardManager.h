@@ -10,8 +10,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "player/pim/ContentLine.h"
 #include "player/pim/PKG.h"
 
 enum TAddressFlag { kAdrDom, kAdrIntl, kAdrPostal, kAdrParcel, kAdrHome, kAdrWork, kAddressFlagCount };
@@ -101,6 +103,9 @@ class TvCardManager {
   // their components at every ";" that no backslash escapes; every other
   // value is one text, a ";" in it included. Backslash escapes are decoded.
   void LoadFromStream(std::istream& stream);
+  // Where every vCard of the text lies, in order: from its BEGIN:VCARD line
+  // to the line break after its END:VCARD line, as the reader finds them.
+  static std::vector<TTextSpan> CardBlocks(std::string_view text);
   // Writes the ".vcf" form at the stream's position, lines ending in CR LF;
   // a backslash of a value is written as the escape "\\".
   void SaveToStream(std::ostream& stream);
@@ -161,6 +166,10 @@ class TvCardManager {
   // value as a blank and every value as it is.
   enum class Form { File, DeviceRecord };
 
+  using LineIterator = std::vector<TContentLine>::const_iterator;
+  // The first BEGIN:VCARD line from the one given and the first END:VCARD
+  // line after it; last for a line not found.
+  static std::pair<LineIterator, LineIterator> NextCard(LineIterator from, LineIterator last);
   void Decode(std::string_view text);
   // The encoded lines; records the line offsets on the way.
   std::vector<std::string> Encode(Form form);

@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <optional>
+#include <sstream>
+#include <vector>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +28,7 @@
 #include "app/forms/widgets/StyleRows.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "player/files/PlayerFile.h"
 #include "player/files/ZqUtil.h"
 #include "player/workers/WorkerMessages.h"
 
@@ -449,21 +452,37 @@ void TPimTab::ImportFile(Store& store, const std::string& folder, const char* fi
   if (UpperCaseAnsi(ExtensionOf(NameOf(chooser.FileName))) != UpperCaseAnsi(extension)) {
     return ShowNotice(shared_.session.Text("MSG_EXT_NAME_ERROR"));
   }
-  const std::string copy = TimeStampedBaseName(folder, "", extension) + extension;
-  const int before = store.GetCount();
-  bool imported = false;
+  std::vector<std::string> sources;
   try {
-    CopyFileBlocks(chooser.FileName, copy);
-    store.ImportFile(copy);
-    imported = store.GetCount() != before;
-    if (imported && !store.Save()) return shared_.form.PlayerGone();
+    sources = Store::SourceTexts(ReadFileImage(chooser.FileName));
   } catch (const std::exception&) {
-    imported = false;
+    sources.clear();
   }
-  if (imported) return;
-  // A copy the store did not take would come back at the next Synchronize.
-  if (store.GetCount() == before) platform::deleteFile(copy);
-  ShowNotice("Import error");
+  const int before = store.GetCount();
+  const bool imported = ImportSources(store, folder, extension, sources);
+  if (store.GetCount() != before && !store.Save()) return shared_.form.PlayerGone();
+  if (!imported) ShowNotice("Import error");
+}
+
+template <class Store>
+bool TPimTab::ImportSources(Store& store, const std::string& folder, const std::string& extension,
+                            const std::vector<std::string>& sources) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    // What came before stays imported.
+    if (RefuseWhenFull(store)) return true;
+    // The item's number tells the names of one second apart.
+    const std::string tail = sources.size() > 1 ? std::to_string(i) : std::string();
+    const std::string file = TimeStampedBaseName(folder, tail, extension) + extension;
+    try {
+      WriteFileByPath(file, sources[i].data(), sources[i].size());
+      store.ImportFile(file);
+    } catch (const std::exception&) {
+      // A file the store did not take would come back at the next Synchronize.
+      platform::deleteFile(file);
+      return false;
+    }
+  }
+  return !sources.empty();
 }
 
 template <class Store>

@@ -13,6 +13,7 @@
 // both stores from the source files in the PIM rebuild worker.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -137,10 +138,18 @@ class TPimTab : public QWidget {
   // The import source dialog, then the import list or a file.
   template <class Store>
   void Import(Store& store, bool events);
-  // A ".vcf" or ".vcs" file the user chooses, copied into the folder under a
-  // new name and imported; "Import error" and no copy left when it added nothing.
+    // A ".vcf" or ".vcs" file the user chooses, of any number of contacts or
+  // events: each becomes a source file of its own in the folder, under a new
+  // name, in the file's order, and is imported; the store is saved. When the
+  // store fills up, "MSG_PIM_FULL" and the rest is left out. "Import error"
+  // when the file holds none or one cannot be written (what came before
+  // stays imported; no file is left that the store did not take).
   template <class Store>
   void ImportFile(Store& store, const std::string& folder, const char* filter, const char* defaultExt);
+  // The sources written and imported one by one: False when one could not be.
+  template <class Store>
+  bool ImportSources(Store& store, const std::string& folder, const std::string& extension,
+                     const std::vector<std::string>& sources);
   // The saved source file (again) in the store, which is saved.
   template <class Store>
   void ImportSource(Store& store, const std::string& sourceFile);

@@ -7,15 +7,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTabBar>
+#include <QTest>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/forms/dialogs/FormCalendarEdit.h"
 #include "app/forms/dialogs/FormCardEdit.h"
+#include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -23,6 +29,7 @@
 #include "tests/app/support/EventLoop.h"
 #include "tests/app/support/PimContent.h"
 #include "tests/app/support/RowRoom.h"
+#include "tests/support/DebianPython.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -50,11 +57,12 @@ std::string Calendar(const std::string& summary, const QDate& day) {
 
 class Pim : public testing::Test {
  protected:
-  Pim() {
+  // The player's limit of contacts and of events.
+  explicit Pim(int limit = 3) {
     sim::ProfileOptions profile;
     profile.flags = 0x04;
-    profile.contactLimit = 3;
-    profile.eventLimit = 3;
+    profile.contactLimit = limit;
+    profile.eventLimit = limit;
     app_.machine().addPlayer('F', profile);
     app_.machine().addDrive('D', "DISK", false);
     fs::create_directories(PcHost(""));
@@ -95,6 +103,19 @@ class Pim : public testing::Test {
     };
     ChooseFile(winPath);
   }
+  // The window on the screen, the PIM tab chosen by a click on it.
+  void ShowTab() {
+    run_.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(run_.form.get()));
+    QTabBar* const bar = run_.form->FormPageControl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(run_.form->FormPageControl->indexOf(tab_)).center());
+    ASSERT_EQ(run_.form->FormPageControl->currentWidget(), tab_);
+  }
+  static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  static void ClickRow(QListWidget& list, int row) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    ASSERT_EQ(list.currentRow(), row);
+  }
   void SelectContact(const char* name) {
     const QList<QTreeWidgetItem*> found = tab_->lvCards->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name;
@@ -105,6 +126,172 @@ class Pim : public testing::Test {
   MainWindowRun run_;
   TPimTab* tab_ = nullptr;
 };
+
+// Contacts written as Debian's python3-vobject writes a phone's vCard 3.0
+// (folded, escaped, UTF-8), one after the other in one file on D:, named
+// "Juergen NachnameNNNN, Vertrieb Sued" in the code page.
+std::vector<std::string> WriteCardsByVobject(const std::string& hostFile, int count) {
+  const auto made = sim::RunDebianPython(R"(
+import sys, vobject
+out = open(sys.argv[1], "w", encoding="utf-8", newline="")
+for i in range(int(sys.argv[2])):
+    c = vobject.vCard()
+    c.add("n").value = vobject.vcard.Name(family="Nachname%04d" % i, given="J\u00fcrgen")
+    c.add("fn").value = "J\u00fcrgen Nachname%04d, Vertrieb S\u00fcd" % i
+    c.add("org").value = ["M\u00fcller & S\u00f6hne, GmbH", "Vertrieb; Region S\u00fcd-Ost, Baden-W\u00fcrttemberg"]
+    a = c.add("adr")
+    a.value = vobject.vcard.Address(street="Hauptstra\u00dfe %d, Hinterhaus" % i, city="Veringenstadt",
+                                    region="Baden-W\u00fcrttemberg", code="72519", country="Deutschland")
+    c.add("tel").value = "+49 171 %07d" % i
+    out.write(c.serialize())
+)",
+                                         {hostFile, std::to_string(count)});
+  EXPECT_TRUE(made.has_value());
+  std::vector<std::string> cards;
+  const std::string all = sim::ReadHostFile(hostFile);
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t next = all.find("BEGIN:VCARD", at + 1);
+    cards.push_back(all.substr(at, next - at));
+    at = next;
+  }
+  return cards;
+}
+
+// The texts in UTF-8, as the lists show them.
+std::vector<std::string> Shown(std::vector<std::string> texts) {
+  for (std::string& text : texts) text = platform::codepage::toUtf8(text);
+  return texts;
+}
+
+std::string CardName(int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "J\xFCrgen Nachname%04d, Vertrieb S\xFC" "d", i);
+  return name;
+}
+
+// With room for thousands of contacts and events.
+class PimOfThousands : public Pim {
+ protected:
+  PimOfThousands() : Pim(6000) {}
+};
+
+// A phone's "all contacts" file of 5000 vCards: each becomes a source file of
+// its own, byte for byte its block, named in the file's order, and a contact.
+TEST_F(PimOfThousands, APhonesFileOfFiveThousandContactsGivesASourceFileEach) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  const std::vector<std::string> cards = WriteCardsByVobject(PcHost("all.vcf"), 5000);
+  ASSERT_EQ(cards.size(), 5000u);
+  Start();
+  ShowTab();
+  ImportFromFile("D:\\pc\\all.vcf");
+  Click(tab_->btnImportCard);
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+  const std::vector<std::string> saved = SavedContacts();
+  ASSERT_EQ(saved.size(), 5002u);
+  EXPECT_EQ(Rows(*tab_->lvCards), Shown(saved));
+  EXPECT_EQ(saved[0], "Al Adams");
+  EXPECT_EQ(saved[1], CardName(0));
+  EXPECT_EQ(saved[5000], CardName(4999));
+  std::map<std::string, int> unseen;
+  for (int i = 0; i < 5000; ++i) unseen.emplace(cards[i], i);
+  for (const std::string& name : FilesIn(CardHost(""))) {
+    if (name == "AL.VCF" || name == "ZOE.VCF") continue;
+    const auto card = unseen.find(sim::ReadHostFile(CardHost(name)));
+    ASSERT_NE(card, unseen.end()) << name;
+    EXPECT_TRUE(name.ends_with(std::to_string(card->second) + ".vcf")) << name;
+    unseen.erase(card);
+  }
+  EXPECT_TRUE(unseen.empty());
+}
+
+// A calendar of three events, as Debian's python3-vobject writes one with
+// its VTIMEZONE: each event becomes a source file of its own, the calendar
+// with the other two events left out and every other byte as it stands,
+// which vobject reads as that one event at its moment.
+TEST_F(PimOfThousands, ACalendarOfThreeEventsGivesASourceFileEach) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  const auto made = sim::RunDebianPython(R"(
+import sys, datetime, vobject
+from dateutil import tz
+berlin = tz.gettz("Europe/Berlin")
+cal = vobject.iCalendar()
+for i, summary in enumerate(["Abfahrt, Gleis 3", "Ankunft; Bahnsteig 1", "Essen"]):
+    e = cal.add("vevent")
+    e.add("uid").value = "%d@example.com" % i
+    e.add("dtstamp").value = datetime.datetime(2024, 1, 1, tzinfo=tz.UTC)
+    e.add("summary").value = summary
+    e.add("dtstart").value = datetime.datetime(2024, 3, 15 + i, 23, 30, tzinfo=berlin)
+    e.add("dtend").value = datetime.datetime(2024, 3, 16 + i, 0, 30, tzinfo=berlin)
+open(sys.argv[1], "w", newline="").write(cal.serialize())
+)",
+                                         {PcHost("trip.vcs")});
+  ASSERT_TRUE(made.has_value());
+  const std::string all = sim::ReadHostFile(PcHost("trip.vcs"));
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;
+  for (std::size_t at = all.find("BEGIN:VEVENT"); at != std::string::npos; at = all.find("BEGIN:VEVENT", at + 1)) {
+    const std::string end = "END:VEVENT\r\n";
+    blocks.emplace_back(at, all.find(end, at) + end.size());
+  }
+  ASSERT_EQ(blocks.size(), 3u);
+  Start();
+  ShowTab();
+  ImportFromFile("D:\\pc\\trip.vcs");
+  Click(tab_->btnImportCalendar);
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+  EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"Abfahrt, Gleis 3", "Ankunft; Bahnsteig 1", "Essen", "Today"}));
+  std::vector<std::string> expected;
+  for (std::size_t kept = 0; kept < 3; ++kept) {
+    std::string text = all;
+    for (std::size_t b = 3; b-- > 0;) {
+      if (b != kept) text.erase(blocks[b].first, blocks[b].second - blocks[b].first);
+    }
+    expected.push_back(text);
+  }
+  std::vector<std::string> files;
+  for (const std::string& name : FilesIn(EventHost(""))) {
+    if (name != "TODAY.VCS") files.push_back(EventHost(name));
+  }
+  ASSERT_EQ(files.size(), 3u);
+  std::vector<std::string> written;
+  for (const std::string& file : files) written.push_back(sim::ReadHostFile(file));
+  std::sort(written.begin(), written.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(written, expected);
+  const auto read = sim::RunDebianPython(R"(
+import sys, datetime, vobject
+for path in sorted(sys.argv[1:]):
+    c = vobject.readOne(open(path, newline="").read())
+    for e in c.vevent_list:
+        print(e.summary.value + "|" + e.dtstart.value.astimezone(datetime.timezone.utc).isoformat())
+)",
+                                         files);
+  ASSERT_TRUE(read.has_value());
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = read->find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(read->substr(at, end - at));
+  }
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"Abfahrt, Gleis 3|2024-03-15T22:30:00+00:00",
+                                             "Ankunft; Bahnsteig 1|2024-03-16T22:30:00+00:00",
+                                             "Essen|2024-03-17T22:30:00+00:00"}));
+}
+
+// The store fills up midway: the user is told, and what came before stays.
+TEST_F(Pim, AContactFileLargerThanTheRoomLeftFillsTheStoreAndSaysSo) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  const std::vector<std::string> cards = WriteCardsByVobject(PcHost("five.vcf"), 5);
+  Start();
+  ShowTab();
+  ImportFromFile("D:\\pc\\five.vcf");
+  Click(tab_->btnImportCard);
+  EXPECT_EQ(run_.boxes.Texts(), std::vector<std::string>{"over 3 records!"});
+  const std::vector<std::string> contacts{"Al Adams", CardName(0), "Zoe Zeta"};
+  EXPECT_EQ(Rows(*tab_->lvCards), Shown(contacts));
+  EXPECT_EQ(SavedContacts(), contacts);
+  const std::vector<std::string> files = FilesIn(CardHost(""));
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(sim::ReadHostFile(CardHost(files[0])), cards[0]);
+}
 
 TEST_F(Pim, AFullStoreRefusesNewAndImportBeforeAnyDialog) {
   sim::WriteHostFile(CardHost("BO.VCF"), Card("Bo Berg"));

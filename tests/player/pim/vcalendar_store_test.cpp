@@ -178,6 +178,21 @@ TEST_F(EventStore, AnEventOfANamedZoneIsFoundOnItsLocalDay) {
   EXPECT_EQ(store.EventsOnDay(Day(2024, 3, 15)), 0);
 }
 
+// A calendar of several events makes one source text an event: the
+// calendar with every other event and to-do left out, every other byte as
+// it stands.
+TEST(EventSourceTexts, OneCalendarEachEventOfAFile) {
+  const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:X\r\nEND:VTIMEZONE\r\n";
+  const std::string a = "BEGIN:VEVENT\r\nSUMMARY:a\r\nEND:VEVENT\r\n";
+  const std::string todo = "BEGIN:VTODO\r\nSUMMARY:t\r\nEND:VTODO\r\n";
+  const std::string b = "BEGIN:VEVENT\r\nSUMMARY:b\r\n folded\r\nBEGIN:VALARM\r\nEND:VALARM\r\nEND:VEVENT\r\n";
+  const std::string tail = "X-OTHER:kept\r\nEND:VCALENDAR\r\n";
+  EXPECT_EQ(TvCalendarDBM::SourceTexts(head + a + todo + b + tail),
+            (std::vector<std::string>{head + a + tail, head + b + tail}));
+  EXPECT_EQ(TvCalendarDBM::SourceTexts(head + a + tail), std::vector<std::string>{head + a + tail});
+  EXPECT_EQ(TvCalendarDBM::SourceTexts(a), std::vector<std::string>{});
+}
+
 TEST_F(EventStore, SavedEventsLoadBackWithDatesOnly) {
   const std::string longSummary(60, 's');
   TvCalendarDBM store(kDb, "F:\\");

@@ -103,6 +103,19 @@ TEST_F(ContactStore, ImportsOnlyVCardsAndNamesThemByTheirFiles) {
   }
 }
 
+// A file of several vCards makes one source text a card, byte for byte its
+// block as the reader finds it: what stands between the cards and a card
+// without its END are no card's.
+TEST(ContactSourceTexts, OneTextEachCardOfAFile) {
+  const std::string one = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:One\r\n  folded\r\nEND:VCARD\r\n";
+  const std::string two = "begin:vcard\nFN;ENCODING=QUOTED-PRINTABLE:Two=\nEND: no end\nend:VCard\n";
+  const std::string three = "BEGIN:VCARD\rN:Three\rEND:VCARD";
+  EXPECT_EQ(TvCardDBM::SourceTexts("junk\r\n" + one + "\r\n" + two + three + "\r\nBEGIN:VCARD\r\nFN:open\r\n"),
+            (std::vector<std::string>{one, two, three + "\r\n"}));
+  EXPECT_EQ(TvCardDBM::SourceTexts("BEGIN:VCARD\r\n END:VCARD\r\n"), std::vector<std::string>{});
+  EXPECT_EQ(TvCardDBM::SourceTexts(""), std::vector<std::string>{});
+}
+
 TEST_F(ContactStore, SavedContactsLoadBackTheSame) {
   machine_.setCodePage(932);
   // 49 letters and a double-byte character: cut before it, not through it.
