@@ -378,6 +378,23 @@ void TMeridaneForm::PlayerGone() {
   close();
 }
 
+TMeridaneForm::TSaved TMeridaneForm::SaveSongDatabases() {
+  TZqDev* const device = session_.Device();
+  TZqDbM* const songs = device != nullptr ? device->GetDbM() : nullptr;
+  bool saved = false;
+  if (songs != nullptr && device->IsConnected()) {
+    try {
+      saved = songs->SaveAll();
+    } catch (const std::exception&) {
+      // A file that could not be written: told below as every failed save.
+    }
+  }
+  if (saved) return TSaved::Yes;
+  if (!CheckDevice()) return TSaved::PlayerGone;
+  ShowNotice(session_.Text("MSG_SAVING_FAIL"), platform::kMbOk | platform::kMbIconWarning);
+  return TSaved::Failed;
+}
+
 void TMeridaneForm::DatabaseCrashed() {
   FormPageControl->setEnabled(false);
   GuardedLater(this, [this] { ShowNotice(session_.Text("DB_CRASHED")); });
@@ -515,13 +532,11 @@ void TMeridaneForm::WMDbThreadDone(const platform::Message& message) {
   if (message.wParam != 0 || !session_.Workers().DbRebuild) return;
   session_.Workers().DbRebuild.Free();
   ShowRebuildRunning(false);
-  // A cancelled rebuild is saved too: the database then holds what it found so far.
-  try {
-    if (TZqDbM* const songs = session_.Device()->GetDbM()) songs->SaveAll();
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
-  }
-  ShowNotice(session_.Text("REBUILD_DONE_PLEASE_RESTART"));
+  // A cancelled rebuild is saved too: the database then holds what it found
+  // so far. A restart helps only when the rebuilt database was saved.
+  const TSaved saved = SaveSongDatabases();
+  if (saved == TSaved::PlayerGone) return;
+  if (saved == TSaved::Yes) ShowNotice(session_.Text("REBUILD_DONE_PLEASE_RESTART"));
   EndJob();
 }
 

@@ -92,6 +92,12 @@ class TMeridaneForm : public QMainWindow {
   // the window closed, without a question about the note (it cannot be
   // saved) and without a veto.
   void PlayerGone();
+  // How saving the player's music databases went.
+  enum class TSaved { Yes, Failed, PlayerGone };
+  // Saves the player's music databases at the end of a job. A save that
+  // fails is told: with the player gone by the player-gone routine (return
+  // at once, the window is closing), else by "MSG_SAVING_FAIL".
+  TSaved SaveSongDatabases();
   // The song database is not ready: the page control is disabled, and
   // "DB_CRASHED" is told once Qt has finished the show that found it.
   void DatabaseCrashed();
@@ -105,7 +111,8 @@ class TMeridaneForm : public QMainWindow {
   void StartPBClick();
   void SyncBClick();
   // WM_DBTHREAD_DONE (1027): the rebuild ended. The databases are saved, the
-  // tabs stay disabled and the user is asked to restart.
+  // tabs stay disabled and the user is asked to restart; a save that failed
+  // is told instead (the player gone: the player-gone routine).
   void WMDbThreadDone(const platform::Message& message);
 
   // The language loaded now applied to the window and its message table,

@@ -321,17 +321,19 @@ void TZqDbM::SetSearchResults(const std::vector<int>& recordNumbers) {
   for (const int record : recordNumbers) results.AddId(static_cast<std::uint16_t>(record));
 }
 
-void TZqDbM::SaveAll() {
+bool TZqDbM::SaveAll() {
+  bool saved = true;
   // What did not load stays as it is on the player: saving it would turn
   // the good ".bak" copy into the damaged file.
-  if (songDb_ != nullptr && songDb_->IsLoaded()) songDb_->Save();
+  if (songDb_ != nullptr && songDb_->IsLoaded()) saved = songDb_->Save() && saved;
   for (const TListKind kind : kSaveOrder) {
     TZqLDB* list = GetList(kind);
     if (list == nullptr || !list->IsValid()) continue;
     if (kind != TListKind::kMyCol) list->RemoveEmptySubLists();
-    list->Save();
+    saved = list->Save() && saved;
   }
-  if (collections_ != nullptr && collections_->IsLoaded()) collections_->Save();
+  if (collections_ != nullptr && collections_->IsLoaded()) saved = collections_->Save() && saved;
+  return saved;
 }
 
 void TZqDbM::ResetAll() {

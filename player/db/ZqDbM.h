@@ -68,7 +68,9 @@ class TZqDbM {
   // The search results become these records, in their order, in one group.
   void SetSearchResults(const std::vector<int>& recordNumbers);
   // Saves every database that is open and sound; the search results never.
-  void SaveAll();
+  // False when one of them was not written because its drive is gone (a
+  // file that cannot be created or written there raises, as its Save does).
+  bool SaveAll();
   // Empties everything for a rebuild: empty song database, fresh lists, the
   // collection list holding only its two fixed names. Opens the manager first.
   void ResetAll();

@@ -577,7 +577,8 @@ std::optional<int> TTransferTab::ChooseCollection() {
   dialog.FormShow();
   CenterOverForm(&shared_.form, dialog);
   shared_.prompts.Exec(dialog);
-  if (dialog.Stopped) return std::nullopt;
+  // The dialog's own event loop may have met a gone player: the window is closing.
+  if (dialog.Stopped || shared_.session.Device() == nullptr) return std::nullopt;
   return dialog.Accepted ? CollectionGroupIndex(shared_.session.Device(), dialog.SelectedPosition()) : -1;
 }
 
@@ -637,10 +638,11 @@ void TTransferTab::FileSent(int number) {
 void TTransferTab::SendEnded() {
   EndWorker();
   const int result = shared_.session.Workers().FileOp->ReturnValue();
-  shared_.session.Device()->GetDbM()->SaveAll();
   LeaveJob();
-  if (result == TFileOpThread::kDiskFull) ShowNotice(Text("MSG_DISK_FULL"));
-  if (result == TFileOpThread::kFailed) ShowNotice(Text("MSG_COPY_ERROR"));
+  // A copy that failed because the player went ends in the player-gone
+  // routine alone, not as a copy error with refused files.
+  if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
+  ShowCopyResult(result);
   if (refusedTargets_.empty()) return;
   std::string names;
   for (std::size_t i = 0; i < std::min(refusedTargets_.size(), kRefusedShown); ++i) {
@@ -698,7 +700,15 @@ void TTransferTab::TransferBackToPcBClick() {
 
 void TTransferTab::BackToPcEnded() {
   EndWorker();
+  const int result = shared_.session.Workers().FileOp->ReturnValue();
   LeaveJob();
+  // A copy that failed because the player went ends as every command that finds it gone.
+  if (result != TFileOpThread::kSucceeded && shared_.form.CheckDevice()) ShowCopyResult(result);
+}
+
+void TTransferTab::ShowCopyResult(int result) const {
+  if (result == TFileOpThread::kDiskFull) ShowNotice(Text("MSG_DISK_FULL"));
+  if (result == TFileOpThread::kFailed) ShowNotice(Text("MSG_COPY_ERROR"));
 }
 
 // Drops

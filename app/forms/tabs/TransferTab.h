@@ -152,8 +152,13 @@ class TTransferTab : public QWidget {
   void LeaveJob();
   void FindEnded();
   void FileSent(int number);
+  // The ends of a send and of Back To Pc: the worker freed, the databases
+  // saved after a send, and a failure told - the player-gone routine when
+  // the player went, else the copy's own message.
   void SendEnded();
   void BackToPcEnded();
+  // "MSG_DISK_FULL" or "MSG_COPY_ERROR" for a copy worker's failed result.
+  void ShowCopyResult(int result) const;
   // "Also add to collection": the lists dialog's collection (its MYCOL.LDD
   // group), -1 for none; nothing when the user stopped the command.
   std::optional<int> ChooseCollection();

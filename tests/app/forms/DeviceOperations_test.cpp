@@ -310,4 +310,46 @@ TEST_F(Rebuild, CancelWhenThePlayerIsGoneStopsItAndCloses) {
   }
 }
 
+
+// A rebuild whose database cannot be saved at its end says so and asks for
+// no restart: the player gone ends in the player-gone routine, a failed
+// save with the player there in "MSG_SAVING_FAIL".
+TEST_F(Rebuild, AnEndThatCannotBeSavedIsToldInsteadOfTheRestart) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  struct Row {
+    const char* name;
+    bool unplug;  // else the song database's file is blocked
+    std::string told;
+  };
+  for (const Row& row : {Row{"player gone", true, "Vudi Dor is offline,Goodbye!!"},
+                         Row{"save failed", false, "Saving fail!!!"}}) {
+    MainWindowRun run;
+    ASSERT_EQ(run.Start(), TStartupState::Running) << row.name;
+    AnswerOk(run);
+    run.form->SyncBClick();
+    // The end message waits for the event loop.
+    if (row.unplug) {
+      app_.machine().unplug('F');
+    } else {
+      app_.BlockFile('F', "MYMUSIC\\DB\\ZQ.GDD");
+    }
+    ASSERT_TRUE(apptest::ProcessEventsUntil([&run] { return run.form->RunningJob() == TJob::None; })) << row.name;
+    EXPECT_EQ(run.boxes.Texts(), (std::vector<std::string>{"Rebuilding database may take a long time!!", row.told}))
+        << row.name;
+    EXPECT_FALSE(run.session.Workers().AnyOccupied()) << row.name;
+    EXPECT_EQ(run.session.Devices() == nullptr, row.unplug) << row.name << ": the window closed";
+    if (!row.unplug) {
+      EXPECT_EQ(run.form->SyncB->text(), "Rebuild Database");
+      EXPECT_FALSE(run.form->FormPageControl->isEnabled());
+    }
+    run.form.reset();
+    run.session.Close();
+    if (row.unplug) {
+      app_.machine().plugIn('F');
+    } else {
+      app_.UnblockFile('F', "MYMUSIC\\DB\\ZQ.GDD");
+    }
+  }
+}
+
 }  // namespace

@@ -242,4 +242,39 @@ TEST_F(TransferBrowse, RowsLeaveRoomForTheAccentsOverCapitals) {
   }
 }
 
+// Back To Pc that fails is told: by the player-gone routine when the player
+// went, else as a copy error.
+TEST_F(TransferBrowse, BackToPcThatFailsIsTold) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  app_.machine().addTrack('F', "MYMUSIC\\ZQ", "x.mp3");
+  app_.machine().addTrack('F', "MYMUSIC\\ZQ", "y.mp3");
+  struct Row {
+    const char* name;
+    bool unplug;  // else the PC folder goes
+    std::string told;
+  };
+  for (const Row& row : {Row{"player gone", true, "Vudi Dor is offline,Goodbye!!"},
+                         Row{"PC folder gone", false, "Copy error!!"}}) {
+    WriteFile("Out/keep.txt");
+    TTransferTab& tab = Start();
+    run_->prompts.onChooser = [](TFileChooser& chooser) {
+      chooser.Files = {"D:\\Out\\x.mp3"};
+      return true;
+    };
+    apptest::SelectEntries(*tab.TransferDevMusicListBox, {"F:\\MYMUSIC\\ZQ\\x.mp3", "F:\\MYMUSIC\\ZQ\\y.mp3"});
+    tab.TransferBackToPcBClick();
+    ASSERT_TRUE(apptest::WaitForFirstCopiedFile(run_->session)) << row.name;
+    if (row.unplug) {
+      app_.machine().unplug('F');
+    } else {
+      fs::remove_all(app_.machine().hostPath('D', "Out"));
+    }
+    ASSERT_TRUE(apptest::WaitForFileOp(run_->session)) << row.name;
+    EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{row.told}) << row.name;
+    EXPECT_EQ(run_->session.Devices() == nullptr, row.unplug) << row.name << ": the window closed";
+    run_.reset();
+    if (row.unplug) app_.machine().plugIn('F');
+  }
+}
+
 }  // namespace

@@ -5,15 +5,16 @@
 
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "app/forms/dialogs/ListsForm.h"
 #include "platform/Drives.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
 #include "tests/app/support/PlayerReadBack.h"
 #include "tests/app/support/TransferSteps.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -49,6 +50,18 @@ class TransferSend : public testing::Test {
   void Send(TTransferTab& tab) {
     tab.TransferSendToPlayerBClick();
     ASSERT_TRUE(apptest::WaitForFileOp(run_->session));
+  }
+  // Sends a.mp3, b.mp3 and c.mp3 and unplugs the player once the first is
+  // copied, before the window has handled it.
+  TTransferTab& SendAndUnplugAfterTheFirstFile() {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) AddTrack("MUSIC", name, name);
+    TTransferTab& tab = Start();
+    apptest::BrowseTo(tab, "D:\\MUSIC\\");
+    tab.TransferFileListBox->selectAll();
+    tab.TransferSendToPlayerBClick();
+    EXPECT_TRUE(apptest::WaitForFirstCopiedFile(run_->session));
+    app_.machine().unplug('F');
+    return tab;
   }
   // Ends the run, so that its databases can be loaded again.
   void End() { run_.reset(); }
@@ -139,17 +152,7 @@ TEST_F(TransferSend, ACancelledSendKeepsAndSavesTheFilesItCompleted) {
 }
 
 TEST_F(TransferSend, CancelAfterThePlayerWentStopsTheCopyAndCloses) {
-  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) AddTrack("MUSIC", name, name);
-  TTransferTab& tab = Start();
-  apptest::BrowseTo(tab, "D:\\MUSIC\\");
-  tab.TransferFileListBox->selectAll();
-  tab.TransferSendToPlayerBClick();
-  // No message is handled: after its first file the worker waits for the acknowledgement.
-  TFileOpThread* const worker = run_->session.Workers().FileOp.Get();
-  ASSERT_NE(worker, nullptr);
-  while (worker->CopiedCount.load() < 1) std::this_thread::yield();
-  app_.machine().unplug('F');
-
+  TTransferTab& tab = SendAndUnplugAfterTheFirstFile();
   tab.TransferSendToPlayerBClick();
   EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{"Vudi Dor is offline,Goodbye!!"});
   EXPECT_FALSE(run_->session.Workers().AnyOccupied());
@@ -227,6 +230,74 @@ TEST_F(TransferSend, FilesBeyondTheSongLimitStayAndAreNamed) {
   End();
   apptest::PlayerReadBack player;
   EXPECT_EQ(player.AllTitles(), (std::vector<std::string>{"One", "Three"}));
+}
+
+
+// The player unplugged while a send runs: the job ends in the player-gone
+// routine, not as a copy error. The file copied before is whole on the
+// player but not in its database, which could not be saved: Rebuild
+// Database finds it.
+TEST_F(TransferSend, APlayerUnpluggedDuringASendEndsAsAGonePlayer) {
+  SendAndUnplugAfterTheFirstFile();
+  ASSERT_TRUE(apptest::WaitForFileOp(run_->session));
+  EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{"Vudi Dor is offline,Goodbye!!"});
+  EXPECT_EQ(run_->session.Devices(), nullptr) << "the window closed";
+  End();
+  app_.machine().plugIn('F');
+  EXPECT_EQ(sim::ReadHostFile(PlayerHost("MYMUSIC/ZQ/a.mp3")),
+            sim::ReadHostFile(app_.machine().hostPath('D', "MUSIC/a.mp3")));
+  EXPECT_TRUE(apptest::PlayerReadBack().AllTitles().empty());
+
+  MainWindowRun rebuild;
+  ASSERT_EQ(rebuild.Start(), TStartupState::Running);
+  rebuild.boxes.SetRule([](const apptest::TShownBox&) { return platform::kIdOk; });
+  rebuild.form->SyncBClick();
+  ASSERT_TRUE(apptest::ProcessEventsUntil([&rebuild] { return rebuild.form->RunningJob() == TJob::None; }));
+  rebuild.form.reset();
+  rebuild.session.Close();
+  EXPECT_EQ(apptest::PlayerReadBack().AllTitles(), std::vector<std::string>{"a.mp3"});
+}
+
+// A save that fails with the player still there is told; the window goes on.
+TEST_F(TransferSend, ASaveThatFailsWithThePlayerThereIsTold) {
+  AddTrack("MUSIC", "a.mp3", "a.mp3");
+  TTransferTab& tab = Start();
+  apptest::BrowseTo(tab, "D:\\MUSIC\\");
+  tab.TransferFileListBox->selectAll();
+  app_.BlockFile('F', "MYMUSIC\\DB\\ZQ.GDD");
+  Send(tab);
+  EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{"Saving fail!!!"});
+  EXPECT_NE(run_->session.Devices(), nullptr);
+  EXPECT_EQ(run_->form->RunningJob(), TJob::None);
+  EXPECT_TRUE(tab.TransferSendToPlayerB->isEnabled());
+  EXPECT_EQ(apptest::ListTexts(*tab.TransferDevMusicListBox), std::vector<std::string>{"F:\\MYMUSIC\\ZQ\\a.mp3"});
+  End();
+  app_.UnblockFile('F', "MYMUSIC\\DB\\ZQ.GDD");
+}
+
+// The player gone while the lists dialog is open (its in-place rename met
+// it): the send stops there.
+TEST_F(TransferSend, APlayerGoneWhileTheListsDialogIsOpenStopsTheSend) {
+  AddTrack("MUSIC", "a.mp3", "a.mp3");
+  TTransferTab& tab = Start();
+  ASSERT_EQ(run_->form->MyColTabSheet->AddCollection("Road"), 2);
+  apptest::BrowseTo(tab, "D:\\MUSIC\\");
+  tab.TransferFileListBox->selectAll();
+  tab.ckbAddToCollection->setChecked(true);
+  run_->prompts.onDialog = [this](QDialog& dialog) {
+    auto& lists = dynamic_cast<TListsForm&>(dialog);
+    EXPECT_TRUE(apptest::ShowActive(lists));
+    app_.machine().unplug('F');
+    apptest::RenameInPlace(*lists.LstView, *lists.LstView->topLevelItem(2), "Gone");
+    apptest::ClickItem(*lists.LstView, *lists.LstView->topLevelItem(2));
+    lists.OkBClick();
+    return lists.result();
+  };
+  tab.TransferSendToPlayerBClick();
+  EXPECT_EQ(run_->boxes.Texts(), std::vector<std::string>{"Vudi Dor is offline,Goodbye!!"});
+  EXPECT_FALSE(run_->session.Workers().AnyOccupied());
+  EXPECT_EQ(run_->session.Devices(), nullptr) << "the window closed";
+  app_.machine().plugIn('F');
 }
 
 }  // namespace

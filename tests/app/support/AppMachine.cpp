@@ -42,6 +42,18 @@ void AppMachine::WriteProgramFile(const std::string& name, const std::string& by
   std::ofstream(programHost_ + "/" + name, std::ios::binary) << bytes;
 }
 
+void AppMachine::BlockFile(char letter, const std::string& relative) {
+  const std::string host = machine_.hostPath(letter, relative);
+  std::filesystem::rename(host, host + ".blocked");
+  std::filesystem::create_directory(host);
+}
+
+void AppMachine::UnblockFile(char letter, const std::string& relative) {
+  const std::string host = machine_.hostPath(letter, relative);
+  std::filesystem::remove_all(host);
+  std::filesystem::rename(host + ".blocked", host);
+}
+
 MainWindowRun::MainWindowRun() = default;
 
 MainWindowRun::~MainWindowRun() {

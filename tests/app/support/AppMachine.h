@@ -30,6 +30,11 @@ class AppMachine {
   std::string InstallMusicMatch();
   // Writes a file into the program folder (a language file, say).
   void WriteProgramFile(const std::string& name, const std::string& bytes);
+  // Puts a folder where a file of the drive was, as another program might:
+  // the file (kept beside it as "<name>.blocked") can no longer be written
+  // there. UnblockFile puts it back.
+  void BlockFile(char letter, const std::string& relative);
+  void UnblockFile(char letter, const std::string& relative);
   // The Windows folder's temp folder on the host.
   std::string TempHost() const { return machine_.dir() + "/Windows/temp"; }
 

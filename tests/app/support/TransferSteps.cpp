@@ -1,6 +1,7 @@
 #include "tests/app/support/TransferSteps.h"
 
 #include <stdexcept>
+#include <thread>
 
 #include "app/core/AnsiText.h"
 #include "tests/app/support/EventLoop.h"
@@ -32,6 +33,13 @@ void BrowseTo(TTransferTab& tab, const std::string& folder) {
 
 bool WaitForFileOp(TAppSession& session) {
   return ProcessEventsUntil([&session] { return !session.Workers().FileOp; });
+}
+
+bool WaitForFirstCopiedFile(TAppSession& session) {
+  const TFileOpThread* const worker = session.Workers().FileOp.Get();
+  if (worker == nullptr) return false;
+  while (worker->CopiedCount.load() < 1) std::this_thread::yield();
+  return true;
 }
 
 }  // namespace apptest

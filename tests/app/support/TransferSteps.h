@@ -20,5 +20,9 @@ void SelectEntries(QListWidget& list, const std::vector<std::string>& texts);
 void BrowseTo(TTransferTab& tab, const std::string& folder);
 // Handles the window's messages until the file-operation worker is gone.
 bool WaitForFileOp(TAppSession& session);
+// Returns once the running copy worker has copied its first file; False
+// without a worker. No message is handled meanwhile: the worker then waits
+// for that file's acknowledgement.
+bool WaitForFirstCopiedFile(TAppSession& session);
 
 }  // namespace apptest

@@ -128,6 +128,18 @@ TEST_F(DatabaseManager, FreshPlayerIsNotReadyUntilRebuiltAndSaved) {
   EXPECT_EQ(reopened.GetList(TListKind::kMyCol)->GetGroup(1)->Name(), "Fm Recorded");
 }
 
+TEST_F(DatabaseManager, SaveAllSaysWhetherItWroteEverything) {
+  AddPlayer();
+  TZqDbM& dbm = Rebuilt();
+  EXPECT_TRUE(dbm.SaveAll());
+  machine_.unplug('F');
+  EXPECT_FALSE(dbm.SaveAll());
+  machine_.plugIn('F');
+  EXPECT_TRUE(dbm.SaveAll());
+  manager_.reset();
+  EXPECT_TRUE(Open().IsReady());
+}
+
 TEST_F(DatabaseManager, YearFieldFollowsTheProfile) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer(0);
