@@ -1,8 +1,13 @@
 #pragma once
-// The names of the components whose design gives only a caption: pop-up
-// menus and their items, the import source's choices and its buttons.
-// Language files and tests find the components by these names, so they are
-// part of the contract like the names the design gives.
+// Names we chose where the design gives only a caption: for the pop-up menus
+// of the Text Edit and PIM tabs and their items, and for the import source
+// dialog's choices and its buttons. Every other chosen name stands where its
+// form makes the component: the tag editor's labels, the PIM tab's group
+// boxes, the Text Edit tab's tool bar, the event editor's labels and group
+// box, the contact editor's labels and group boxes (its check boxes and
+// address edits in the tables of FormCardEdit.h). Language files and tests
+// find the components by these names, so they are part of the contract like
+// the names the design gives.
 
 // The Text Edit tab: rdText's pop-up menu.
 namespace text_edit_names {
