@@ -95,19 +95,21 @@ bool TvCalendarDBM::GetEventRecord(TEVENT& event, int index) const {
   return true;
 }
 
-void TvCalendarDBM::ImportFile(const std::string& fileName) {
-  if (IsFull() || !platform::fileExists(fileName)) return;
+bool TvCalendarDBM::ImportFile(const std::string& fileName) {
+  if (IsFull()) return false;
+  if (!platform::fileExists(fileName)) return true;
   std::istringstream stream(ReadFileImage(fileName));
-  ImportStream(stream, NameOf(fileName));
+  return ImportStream(stream, NameOf(fileName));
 }
 
-void TvCalendarDBM::ImportStream(std::istream& stream, const std::string& sourceName) {
-  if (IsFull()) return;
+bool TvCalendarDBM::ImportStream(std::istream& stream, const std::string& sourceName) {
+  if (IsFull()) return false;
   codec_.LoadFromStream(stream);
-  if (!codec_.IsValid()) return;
+  if (!codec_.IsValid()) return true;
   // The limit is the player's capacity, so it holds for every event, also
   // within one file.
-  for (std::size_t e = 0; e < codec_.ItemCount() && !IsFull(); ++e) {
+  for (std::size_t e = 0; e < codec_.ItemCount(); ++e) {
+    if (IsFull()) return false;
     const TvCalendarEvent& event = *codec_.GetEvent(e);
     platform::SystemTime start;
     platform::SystemTime end;
@@ -124,6 +126,7 @@ void TvCalendarDBM::ImportStream(std::istream& stream, const std::string& source
     codec_.WriteEventRecord(e, item.text);
     Items().Insert(summary, std::move(item));
   }
+  return true;
 }
 
 void TvCalendarDBM::DeleteSource(const std::string& sourceName) {

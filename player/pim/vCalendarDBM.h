@@ -63,11 +63,13 @@ class TvCalendarDBM : public TPimStore<TvCalendar, TVCALENDARPGI, TVCALENDARPKG>
   bool GetEventRecord(TEVENT& event, int index) const;
 
   // Every event of a ".vcs" file, under its name without folder; a missing
-  // file does nothing. A read error raises EInOutError.
-  void ImportFile(const std::string& fileName);
+  // file does nothing. False when the store's limit left an event of it
+  // out. A read error raises EInOutError.
+  bool ImportFile(const std::string& fileName);
   // Every event of the stream under the source name, while the store is not
-  // full; nothing when the stream holds no calendar.
-  void ImportStream(std::istream& stream, const std::string& sourceName);
+  // full (False when it left one out); nothing when the stream holds no
+  // calendar.
+  bool ImportStream(std::istream& stream, const std::string& sourceName);
   // Removes every event that came from the source file (a name without folder).
   void DeleteSource(const std::string& sourceName);
   // The source files a calendar of any number of events makes, one an event

@@ -52,16 +52,17 @@ std::string TvCardDBM::GetName(int index) const { return GetItem(index).name; }
 
 std::string TvCardDBM::GetFileName(int index) const { return GetItem(index).id + ".vcf"; }
 
-void TvCardDBM::ImportFile(const std::string& fileName) {
-  if (IsFull() || !platform::fileExists(fileName)) return;
+bool TvCardDBM::ImportFile(const std::string& fileName) {
+  if (IsFull()) return false;
+  if (!platform::fileExists(fileName)) return true;
   std::istringstream stream(ReadFileImage(fileName));
-  ImportStream(stream, ContactId(fileName));
+  return ImportStream(stream, ContactId(fileName));
 }
 
-void TvCardDBM::ImportStream(std::istream& stream, std::string_view id) {
-  if (IsFull()) return;
+bool TvCardDBM::ImportStream(std::istream& stream, std::string_view id) {
+  if (IsFull()) return false;
   codec_.LoadFromStream(stream);
-  if (!codec_.IsValid()) return;
+  if (!codec_.IsValid()) return true;
   TvCardItem item;
   item.index = static_cast<std::uint16_t>(GetCount());
   item.id = platform::codepage::cut(id.substr(0, id.find('\0')), kIdWidth);
@@ -71,6 +72,7 @@ void TvCardDBM::ImportStream(std::istream& stream, std::string_view id) {
   codec_.BuildDeviceRecord(item.header, item.text);
   std::string name = item.name;
   Items().Insert(std::move(name), std::move(item));
+  return true;
 }
 
 std::vector<std::string> TvCardDBM::SourceTexts(std::string_view text) {

@@ -43,11 +43,12 @@ class TvCardDBM : public TPimStore<TvCardCase, TVCARDPGI, TVCARDPKG> {
   const TvCardItem& GetItem(int index) const { return Items().At(index).item; }
 
   // One ".vcf" file, whose short name gives the contact's id; a missing file
-  // does nothing. A read error raises EInOutError.
-  void ImportFile(const std::string& fileName);
+  // does nothing. False when the store was full, so the file was left out.
+  // A read error raises EInOutError.
+  bool ImportFile(const std::string& fileName);
   // The first vCard of the stream, under the id; nothing when the store is
-  // full or the stream holds no vCard.
-  void ImportStream(std::istream& stream, std::string_view id);
+  // full (False) or the stream holds no vCard.
+  bool ImportStream(std::istream& stream, std::string_view id);
   // The source files a text of any number of vCards (a phone's "all
   // contacts" file) makes, one a vCard in the text's order, each the bytes
   // of its block.

@@ -47,28 +47,34 @@ void TZqPimThread::Execute() {
   SetReturnValue(kPosted);
 }
 
-void TZqPimThread::RebuildEvents() { Rebuild(*device_->events, device_->calendarFolder, ".VCS"); }
+void TZqPimThread::RebuildEvents() {
+  eventsLeftOut_.store(Rebuild(*device_->events, device_->calendarFolder, ".VCS"));
+}
 
-void TZqPimThread::RebuildContacts() { Rebuild(*device_->contacts, device_->contactFolder, ".VCF"); }
+void TZqPimThread::RebuildContacts() {
+  contactsLeftOut_.store(Rebuild(*device_->contacts, device_->contactFolder, ".VCF"));
+}
 
 // Emptied, refilled file by file and saved, also when nothing was found or
 // the worker was told to stop: the store then holds the files taken so far.
 template <class Store>
-void TZqPimThread::Rebuild(Store& store, const std::string& folder, std::string_view extension) {
+bool TZqPimThread::Rebuild(Store& store, const std::string& folder, std::string_view extension) {
   store.ClearItems();
   std::vector<std::string> files;
   Attempt([&] {
     files = SourceFiles(folder, extension);
     return true;
   });
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i > 0 && (Terminated() || store.IsFull())) break;
+  bool leftOut = false;
+  for (std::size_t i = 0; i < files.size() && !leftOut; ++i) {
+    if (i > 0 && Terminated()) break;
     Attempt([&] {
-      store.ImportFile(folder + files[i]);
+      leftOut = !store.ImportFile(folder + files[i]);
       return true;
     });
   }
   Attempt([&] { return store.Save(); });
+  return leftOut;
 }
 
 template <class Step>

@@ -45,6 +45,10 @@ class TZqPimThread : public platform::Thread {
   // or there was no player: the window tells the user the synchronisation
   // failed. Read after the end message.
   bool Failed() const { return failed_.load(); }
+  // True when the store's limit left source files or events of one out:
+  // the window tells the user the store is full. Read after the end message.
+  bool EventsLeftOut() const { return eventsLeftOut_.load(); }
+  bool ContactsLeftOut() const { return contactsLeftOut_.load(); }
 
  protected:
   void Execute() override;
@@ -52,8 +56,9 @@ class TZqPimThread : public platform::Thread {
  private:
   void RebuildEvents();
   void RebuildContacts();
+  // True when the store's limit left something out.
   template <class Store>
-  void Rebuild(Store& store, const std::string& folder, std::string_view extension);
+  bool Rebuild(Store& store, const std::string& folder, std::string_view extension);
   // Runs the step; an error it raises, or a False result, marks the worker
   // failed and is not passed on.
   template <class Step>
@@ -62,5 +67,7 @@ class TZqPimThread : public platform::Thread {
   const platform::WindowHandle window_;
   const std::optional<TPimRebuildTarget> device_;
   std::atomic<bool> failed_{false};
+  std::atomic<bool> eventsLeftOut_{false};
+  std::atomic<bool> contactsLeftOut_{false};
 };
 

@@ -308,13 +308,20 @@ void TPimTab::WMPimThreadDone(const platform::Message& message) {
   TWorkerSlot<TZqPimThread>& slot = shared_.session.Workers().PimRebuild;
   if (!slot) return;
   const bool failed = slot->Failed();
+  const bool eventsLeftOut = slot->EventsLeftOut();
+  const bool contactsLeftOut = slot->ContactsLeftOut();
   slot.Free();
   shared_.form.EndJob();
   RefreshContactList();
   MonthCalendar1Click();
   ShowSynchronizing(false);
-  const char* const key = failed ? "E_SYNC_PIN" : message.wParam != 0 ? "MSG_SYNC_TERM" : "MSG_SYNC_DONE";
-  ShowNotice(shared_.session.Text(key));
+  // A store that left files out is full: that is said in place of "done".
+  if (eventsLeftOut) ShowNotice(FullText(Events()));
+  if (contactsLeftOut) ShowNotice(FullText(Contacts()));
+  const bool full = eventsLeftOut || contactsLeftOut;
+  if (failed) return ShowNotice(shared_.session.Text("E_SYNC_PIN"));
+  if (message.wParam != 0) return ShowNotice(shared_.session.Text("MSG_SYNC_TERM"));
+  if (!full) ShowNotice(shared_.session.Text("MSG_SYNC_DONE"));
 }
 
 void TPimTab::ShowSynchronizing(bool running) {
@@ -361,11 +368,16 @@ std::optional<TPimTab::TSelectedEvent> TPimTab::SelectedEventRecord() const {
 }
 
 template <class Store>
-bool TPimTab::RefuseWhenFull(const Store& store) {
-  if (!store.IsFull()) return false;
+std::string TPimTab::FullText(const Store& store) const {
   std::string text;
   shared_.session.MsgTable().GetTextInt("MSG_PIM_FULL", store.MaxCount(), text);
-  ShowNotice(text);
+  return text;
+}
+
+template <class Store>
+bool TPimTab::RefuseWhenFull(const Store& store) {
+  if (!store.IsFull()) return false;
+  ShowNotice(FullText(store));
   return true;
 }
 

@@ -65,7 +65,9 @@ class TPimTab : public QWidget {
   // Starts the rebuild of both stores as the window's job (TJob::Synchronize),
   // or asks the running one to stop; nothing while another job runs.
   void btnSyncClick();
-  // WM_PIMTHREAD_DONE: the rebuild ended (wParam 1: it was stopped).
+  // WM_PIMTHREAD_DONE: the rebuild ended (wParam 1: it was stopped). Tells
+  // the user which store was too full for all its source files
+  // ("MSG_PIM_FULL"), then that it failed, was stopped, or else is done.
   void WMPimThreadDone(const platform::Message& message);
 
   QGroupBox* GroupBox1;
@@ -118,7 +120,10 @@ class TPimTab : public QWidget {
   };
   std::optional<TSelectedEvent> SelectedEventRecord() const;
 
-  // "MSG_PIM_FULL" with the store's limit when the store is full.
+  // "MSG_PIM_FULL" with the store's limit.
+  template <class Store>
+  std::string FullText(const Store& store) const;
+  // That text shown when the store is full.
   template <class Store>
   bool RefuseWhenFull(const Store& store);
   // A new entry from its editor (TFormCardEdit, TFormCalendarEdit), saved

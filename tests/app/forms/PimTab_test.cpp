@@ -447,6 +447,41 @@ TEST_F(Pim, SynchronizeRebuildsBothStoresFromTheSourceFiles) {
   EXPECT_EQ(run_.boxes.Shown().size(), 1u);
 }
 
+// A store whose limit leaves source files or events out is full, and the
+// user is told so with its limit in place of "Synchronize Done".
+TEST_F(Pim, SynchronizeSaysWhichStoreIsFull) {
+  const std::string today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+  for (const char* name : {"BO", "CY", "DI"}) sim::WriteHostFile(CardHost(std::string(name) + ".VCF"), Card(name));
+  std::string three = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+  for (const char* summary : {"One", "Two", "Three"}) {
+    three += std::string("BEGIN:VEVENT\r\nSUMMARY:") + summary + "\r\nDTSTART:" + today + "T100000Z\r\nEND:VEVENT\r\n";
+  }
+  sim::WriteHostFile(EventHost("THREE.VCS"), three + "END:VCALENDAR\r\n");
+  Start();
+  ShowTab();
+  struct Row {
+    const char* what;
+    std::vector<const char*> removed;
+    std::vector<std::string> boxes;
+    std::size_t contacts;
+  };
+  const Row rows[] = {
+      {"both full", {}, {"over 3 records!", "over 3 records!"}, 3},
+      {"the contacts fit", {"CY.VCF", "DI.VCF"}, {"over 3 records!"}, 3},
+      {"everything fits", {"BO.VCF", "TODAY.VCS"}, {"Synchronize Done"}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : row.removed) fs::remove(std::string(name).ends_with(".VCF") ? CardHost(name) : EventHost(name));
+    const std::size_t shown = run_.boxes.Shown().size();
+    Click(tab_->btnSync);
+    ASSERT_TRUE(apptest::ProcessEventsUntil([this] { return !run_.session.Workers().PimRebuild; }));
+    EXPECT_EQ(BoxesSince(shown), row.boxes);
+    EXPECT_EQ(SavedEvents().size(), 3u);
+    EXPECT_EQ(SavedContacts().size(), row.contacts);
+  }
+}
+
 TEST_F(Pim, ASourceHeldOpenFailsTheSynchronisation) {
   Start();
   const platform::File holder = platform::File::open(std::string(kCardFolder) + "ZOE.VCF", platform::kAccessReadWrite,

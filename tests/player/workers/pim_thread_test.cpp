@@ -59,6 +59,8 @@ struct Outcome {
   std::vector<platform::Message> messages;
   int returnValue = 0;
   bool failed = false;
+  bool eventsLeftOut = false;
+  bool contactsLeftOut = false;
 
   // Exactly one end message, with the cancel flag as given.
   bool EndedOnceWith(std::uintptr_t wParam) const {
@@ -99,6 +101,8 @@ class PimThread : public ::testing::Test {
         [](const platform::Message& m) { return m.msg == WM_PIMTHREAD_DONE; });
     result.returnValue = worker->WaitFor();
     result.failed = worker->Failed();
+    result.eventsLeftOut = worker->EventsLeftOut();
+    result.contactsLeftOut = worker->ContactsLeftOut();
     worker.reset();
     for (const platform::Message& m : window.drain()) result.messages.push_back(m);
     return result;
@@ -185,6 +189,18 @@ TEST_F(PimThread, TheSearchStopsAtTheStoresLimit) {
   EXPECT_TRUE(result.EndedOnceWith(0));
   EXPECT_EQ(Names(contacts_), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Summaries(events_), (std::vector<std::string>{"1", "3", "4", "5"}));
+  // Both stores left something out: files, and an event within a file.
+  EXPECT_TRUE(result.contactsLeftOut);
+  EXPECT_TRUE(result.eventsLeftOut);
+
+  // Stores that take every file to the last leave nothing out.
+  contacts_.SetMaxCount(4);
+  events_.SetMaxCount(5);
+  const Outcome exact = run();
+  EXPECT_EQ(Names(contacts_), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(events_.GetCount(), 5);
+  EXPECT_FALSE(exact.contactsLeftOut);
+  EXPECT_FALSE(exact.eventsLeftOut);
 }
 
 TEST_F(PimThread, AFileThatCannotBeReadIsSkippedAndMarksTheRunFailed) {
