@@ -378,21 +378,25 @@ void TMeridaneForm::PlayerGone() {
   close();
 }
 
-TMeridaneForm::TSaved TMeridaneForm::SaveSongDatabases() {
-  TZqDev* const device = session_.Device();
-  TZqDbM* const songs = device != nullptr ? device->GetDbM() : nullptr;
+TMeridaneForm::TSaved TMeridaneForm::SavePlayerFiles(const std::function<bool()>& save) {
   bool saved = false;
-  if (songs != nullptr && device->IsConnected()) {
-    try {
-      saved = songs->SaveAll();
-    } catch (const std::exception&) {
-      // A file that could not be written: told below as every failed save.
-    }
+  try {
+    saved = save();
+  } catch (const std::exception&) {
+    // A file that could not be written: told below as every failed save.
   }
   if (saved) return TSaved::Yes;
   if (!CheckDevice()) return TSaved::PlayerGone;
   ShowNotice(session_.Text("MSG_SAVING_FAIL"), platform::kMbOk | platform::kMbIconWarning);
   return TSaved::Failed;
+}
+
+TMeridaneForm::TSaved TMeridaneForm::SaveSongDatabases() {
+  return SavePlayerFiles([this] {
+    TZqDev* const device = session_.Device();
+    TZqDbM* const songs = device != nullptr ? device->GetDbM() : nullptr;
+    return songs != nullptr && device->IsConnected() && songs->SaveAll();
+  });
 }
 
 void TMeridaneForm::DatabaseCrashed() {

@@ -10,6 +10,8 @@
 // Handlers are public and named after the component and event, so tests
 // call them as a click would. Everything Qt calls goes through the error
 // guard.
+#include <functional>
+
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QComboBox>
@@ -92,11 +94,14 @@ class TMeridaneForm : public QMainWindow {
   // the window closed, without a question about the note (it cannot be
   // saved) and without a veto.
   void PlayerGone();
-  // How saving the player's music databases went.
+  // How saving files on the player went.
   enum class TSaved { Yes, Failed, PlayerGone };
-  // Saves the player's music databases at the end of a job. A save that
-  // fails is told: with the player gone by the player-gone routine (return
-  // at once, the window is closing), else by "MSG_SAVING_FAIL".
+  // Runs a save of the player's files (True when all were written) and
+  // tells a failure: with the player gone by the player-gone routine
+  // (return at once, the window is closing), else by "MSG_SAVING_FAIL".
+  TSaved SavePlayerFiles(const std::function<bool()>& save);
+  // Saves the player's music databases, as every command and job ends that
+  // changed them, through SavePlayerFiles.
   TSaved SaveSongDatabases();
   // The song database is not ready: the page control is disabled, and
   // "DB_CRASHED" is told once Qt has finished the show that found it.

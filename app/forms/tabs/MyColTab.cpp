@@ -202,6 +202,10 @@ TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? So
 
 bool TMyColTab::PlayerGone() { return !shared_.form.CheckDevice(); }
 
+bool TMyColTab::SaveOrPlayerGone(const std::function<bool()>& save) {
+  return shared_.form.SavePlayerFiles(save) == TMeridaneForm::TSaved::PlayerGone;
+}
+
 template <class Dialog>
 int TMyColTab::RunDialog(Dialog& dialog) {
   ApplyToDialog(shared_.session.Languages(), dialog);
@@ -336,7 +340,7 @@ void TMyColTab::LstViewEdited(int position, const QString& text) {
   const std::string name = platform::codepage::cut(ToAnsi(text), kCaptionBytes);
   TZqLst* const names = Songs()->GetCollectionList();
   names->SetName(group, name);
-  names->Save();
+  if (SaveOrPlayerGone([names] { return names->Save(); })) return;
   node->setText(0, FromAnsi(name));
   OnlyLstAddB();
 }
@@ -345,7 +349,7 @@ void TMyColTab::LstAddBClick() {
   if (PlayerGone() || Songs()->GetCollectionList() == nullptr) return;
   TLstNameForm dialog(&shared_.form, *Songs()->GetCollectionList(), std::string());
   RunDialog(dialog);
-  if (!dialog.Accepted) return;
+  if (!dialog.Accepted || PlayerGone()) return;
   if (AddCollection(platform::codepage::cut(dialog.Name(), kNewNameBytes)) < 0) return;
   LstView->setCurrentItem(LstView->topLevelItem(LstView->topLevelItemCount() - 1));
 }
@@ -358,9 +362,13 @@ void TMyColTab::LstDelBClick() {
   TZqLst* const names = Songs()->GetCollectionList();
   if (groups == nullptr || names == nullptr) return;
   groups->DeleteGroup(group);
-  groups->Save();
   names->Delete(group);
-  names->Save();
+  if (SaveOrPlayerGone([groups, names] {
+        const bool groupsSaved = groups->Save();
+        return names->Save() && groupsSaved;
+      })) {
+    return;
+  }
   delete LstView->takeTopLevelItem(position);
   OnlyLstAddB();
   RefreshColStrings();
@@ -374,9 +382,9 @@ void TMyColTab::LstRenameBClick() {
   if (names == nullptr) return;
   TLstNameForm dialog(&shared_.form, *names, names->GetName(group));
   RunDialog(dialog);
-  if (!dialog.Accepted) return;
+  if (!dialog.Accepted || PlayerGone()) return;
   names->SetName(group, dialog.Name());
-  names->Save();
+  if (SaveOrPlayerGone([names] { return names->Save(); })) return;
   LstView->topLevelItem(position)->setText(0, FromAnsi(dialog.Name()));
   OnlyLstAddB();
 }
@@ -539,7 +547,7 @@ void TMyColTab::SortAddBClick() {
   const int position = dialog.SelectedPosition();
   const int group = CollectionGroupIndex(Device(), position);
   TZqLDB* const collections = ListOf(TListKind::kMyCol);
-  if (!dialog.Accepted || group < 0 || collections == nullptr) return;
+  if (!dialog.Accepted || group < 0 || collections == nullptr || PlayerGone()) return;
   bool full = false;
   for (const int record : records) {
     if (record >= 0 && collections->AddIdToGroup(group, static_cast<std::uint16_t>(record)) < 0) {
@@ -547,7 +555,7 @@ void TMyColTab::SortAddBClick() {
       break;
     }
   }
-  collections->Save();
+  if (SaveOrPlayerGone([collections] { return collections->Save(); })) return;
   LstView->setCurrentItem(LstView->topLevelItem(position));
   RefreshColStrings();
   if (full) ShowNotice(shared_.session.Text("MSG_SAVING_FAIL"), platform::kMbOk | platform::kMbIconWarning);
@@ -564,7 +572,7 @@ void TMyColTab::SortDelBClick() {
   if (PlayerGone() || SortViewRootIdxToLddbIdx() < 0) return;
   SortAddBForSelection();
   const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), SelectedSortRecords());
-  Songs()->SaveAll();
+  if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
   SortAddB->setEnabled(false);
   AfterSongsDeleted(allFilesDeleted);
 }
@@ -576,7 +584,7 @@ void TMyColTab::ColRemoveBClick() {
   std::vector<int> records = SelectedCollectionRecords(group);
   if (ColRemoveCheckBox->isChecked()) {
     const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), records);
-    Songs()->SaveAll();
+    if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
     if (SelectedSortNode() != nullptr && SelectedSortNode()->parent() != nullptr) {
       categories_->RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
     }
@@ -586,7 +594,7 @@ void TMyColTab::ColRemoveBClick() {
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
       if (*record >= 0) collections.RemoveIdFromGroup(group, static_cast<std::uint16_t>(*record));
     }
-    collections.Save();
+    if (SaveOrPlayerGone([&collections] { return collections.Save(); })) return;
   }
   RefreshColStrings();
 }
@@ -597,7 +605,7 @@ bool TMyColTab::EditTags(int record, bool collectionCommand) {
   bool accepted = false;
   TId3Form dialog(&shared_.form, edited, Device()->HasFlag(kProfileYearField), true, &accepted);
   RunDialog(dialog);
-  if (!accepted) return false;
+  if (!accepted || PlayerGone()) return false;
   if (!WriteSongTags(*Device(), record, shown, edited,
                      collectionCommand ? TTagCommand::kCollection : TTagCommand::kSortingBox,
                      shared_.session.TagReaders())) {

@@ -11,6 +11,7 @@
 //
 // Every command starts with the player-gone check and saves what it changed
 // before it returns. Handlers are public and named after the component.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,7 +166,11 @@ class TMyColTab : public QWidget {
   TZqDbM* Songs() const;
   // The player-gone check every command starts with: True when the player
   // is gone (the user was told, the workers stopped, the window closes).
+  // Checked again after every dialog: the player may go while it is open.
   bool PlayerGone();
+  // Saves the player's files and tells a failure (MeridaneForm's
+  // SavePlayerFiles): True when the player is gone and the command must end.
+  bool SaveOrPlayerGone(const std::function<bool()>& save);
   // Runs a dialog with the language applied to it and its table.
   template <class Dialog>
   int RunDialog(Dialog& dialog);

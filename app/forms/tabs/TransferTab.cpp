@@ -804,6 +804,6 @@ void TTransferTab::TransferDevDelBClick() {
     delete list.takeItem(row);
   }
   TransferDevDelB->setEnabled(false);
-  songs.SaveAll();
+  if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
   if (!allFilesDeleted) ShowNotice(Text("MSG_DEL_FAIL"), platform::kMbOk | platform::kMbIconWarning);
 }

@@ -8,17 +8,20 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "app/core/AnsiText.h"
 #include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
+#include "app/forms/dialogs/LstNameForm.h"
 #include "app/forms/dialogs/ProgressForm.h"
 #include "platform/FileSystem.h"
 #include "player/device/DeviceProfile.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
 #include "tests/app/support/PlayerReadBack.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/player/tags/AsfFixture.h"
 #include "tests/player/tags/TagOracle.h"
 #include "tests/support/OutsideTools.h"
@@ -476,6 +479,94 @@ TEST_F(MyColCommands, OnAGonePlayerNothingIsWritten) {
       app_.machine().plugIn('F');
     }
     EXPECT_EQ(Databases(app_), before);
+  }
+}
+
+
+// The player may go while a command's dialog is open: when the user answers
+// it, the command ends in the player-gone routine, and nothing it would have
+// written reaches the player (a save that finds the player gone was silent,
+// a tag edit said "File error" about a song it could not reach).
+TEST_F(MyColCommands, APlayerGoneWhileADialogIsOpenOnlySaysGoodbye) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  MakePlayer();
+  {
+    MainWindowRun run;
+    ASSERT_EQ(run.Start(), TStartupState::Running);
+    TMyColTab& tab = *run.form->MyColTabSheet;
+    tab.MyColTabSheetShow();
+    tab.SortView->setCurrentItem(tab.SortView->topLevelItem(0));
+    SelectRows(*tab.SortStrings, {0});
+    run.prompts.onDialog = [](QDialog& dialog) {
+      auto& lists = dynamic_cast<TListsForm&>(dialog);
+      lists.LstView->setCurrentItem(lists.LstView->topLevelItem(2));
+      lists.OkBClick();
+      return lists.result();
+    };
+    tab.SortAddBClick();
+    ASSERT_TRUE(run.Close());
+  }
+  const auto acceptTags = [](QDialog& dialog) {
+    auto& tags = dynamic_cast<TId3Form&>(dialog);
+    tags.TitleEdit->setText("Renamed");
+    tags.OkBClick();
+    return tags.result();
+  };
+  const auto acceptName = [](QDialog& dialog) {
+    auto& names = dynamic_cast<TLstNameForm&>(dialog);
+    names.LstNameEdit->setText("Renamed");
+    names.btnOkClick();
+    return names.result();
+  };
+  const auto acceptCollection = [](QDialog& dialog) {
+    auto& lists = dynamic_cast<TListsForm&>(dialog);
+    lists.LstView->setCurrentItem(lists.LstView->topLevelItem(2));
+    lists.OkBClick();
+    return lists.result();
+  };
+  // What the user clicks last before the command: a song of the Songs list,
+  // of the collection, or none (the collection stays the selection).
+  QTreeView* TMyColTab::*const songs = &TMyColTab::SortStrings;
+  QTreeView* TMyColTab::*const collectionSongs = &TMyColTab::ColStrings;
+  const struct {
+    const char* name;
+    QTreeView* TMyColTab::*clickedList;
+    QPushButton* TMyColTab::*button;
+    std::function<int(QDialog&)> answer;
+  } rows[] = {
+      {"add to collection", songs, &TMyColTab::SortAddB, acceptCollection},
+      {"tag of the sorting box", songs, &TMyColTab::SortTagB, acceptTags},
+      {"tag of the collection", collectionSongs, &TMyColTab::ColTagB, acceptTags},
+      {"new collection", nullptr, &TMyColTab::LstAddB, acceptName},
+      {"rename collection", nullptr, &TMyColTab::LstRenameB, acceptName},
+  };
+  const std::string songBefore = sim::ReadHostFile(SongHost(app_, "Alpha"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto before = Databases(app_);
+    {
+      MainWindowRun run;
+      ASSERT_EQ(run.Start(), TStartupState::Running);
+      TMeridaneForm& form = *run.form;
+      TMyColTab& tab = *form.MyColTabSheet;
+      form.FormPageControl->setCurrentWidget(&tab);
+      ASSERT_TRUE(apptest::ShowActive(form));
+      apptest::ClickItem(*tab.SortView, *tab.SortView->topLevelItem(0));
+      apptest::ClickItem(*tab.LstView, *tab.LstView->topLevelItem(2));
+      if (row.clickedList != nullptr) apptest::ClickRow(*(tab.*row.clickedList), 0);
+      QPushButton& button = *(tab.*row.button);
+      ASSERT_TRUE(button.isEnabled());
+      run.prompts.onDialog = [this, &row](QDialog& dialog) {
+        app_.machine().unplug('F');
+        return row.answer(dialog);
+      };
+      QTest::mouseClick(&button, Qt::LeftButton);
+      EXPECT_EQ(run.boxes.Texts(), Texts{"Vudi Dor is offline,Goodbye!!"});
+      EXPECT_FALSE(form.isVisible());
+      app_.machine().plugIn('F');
+    }
+    EXPECT_EQ(Databases(app_), before);
+    EXPECT_EQ(sim::ReadHostFile(SongHost(app_, "Alpha")), songBefore);
   }
 }
 
