@@ -105,6 +105,7 @@ TTextEditTab::TTextEditTab(const TMainShared& shared, QWidget* parent) : QWidget
   toolRow_ = new QBoxLayout(QBoxLayout::LeftToRight);
   toolRow_->addWidget(ToolBar1);
   toolRow_->addLayout(fontBoxes_);
+  toolRow_->setAlignment(fontBoxes_, Qt::AlignLeft);
   toolRow_->addStretch();
 
   tvText = Named<QTreeWidget>(this, "tvText", "Text notes on the player");
@@ -200,6 +201,12 @@ void TTextEditTab::resizeEvent(QResizeEvent* event) {
   FitToolRow();
 }
 
+bool TTextEditTab::event(QEvent* event) {
+  // A child's new size hint (the tool bar's, in another language's captions) comes as a layout request.
+  if (event->type() == QEvent::LayoutRequest) FitToolRow();
+  return QWidget::event(event);
+}
+
 void TTextEditTab::FitToolRow() {
   const QMargins margins = layout()->contentsMargins();
   const int row = ToolBar1->sizeHint().width() + toolRow_->spacing() + fontBoxes_->sizeHint().width();
@@ -216,8 +223,6 @@ void TTextEditTab::ApplyTableCaptions(const TMsgStringList& table) {
   cbxFontType->setEditText(FromAnsi(table.Text("CBX_FONTTYPE_TEXT")));
   cbxFontSize->setEditText(FromAnsi(table.Text("CBX_FONTSIZE_TEXT")));
   ApplyChosenFont();
-  // The language's captions make the tool bar another width.
-  FitToolRow();
 }
 
 void TTextEditTab::ResetEditor() {

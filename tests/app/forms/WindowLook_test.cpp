@@ -32,6 +32,7 @@
 #include "app/forms/dialogs/LstNameForm.h"
 #include "player/device/DeviceProfile.h"
 #include "tests/app/support/AppMachine.h"
+#include "tests/app/support/EventLoop.h"
 #include "tests/app/support/UserInput.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
@@ -212,7 +213,9 @@ TEST_F(WindowLook, EveryControlFitsAScreenOf800By600InEachLanguage) {
   const TTransferTab& transfers = *form.TransferTabSheet;
   const TTextEditTab& notes = *form.TextEditTabSheet;
   const auto* const hidden = notes.ToolBar1->findChild<QToolButton*>("qt_toolbar_ext_button");
-  for (const int language : {0, 1}) {
+  // The tab is seen before a language is chosen.
+  form.FormPageControl->setCurrentWidget(form.TextEditTabSheet);
+  for (const int language : {1, 0}) {
     ASSERT_TRUE(apptest::ChooseWithMouse(*form.cbxSelectLanguage, language));
     const std::string name = form.cbxSelectLanguage->currentText().toStdString();
     EXPECT_LE(form.width(), 800) << name;
@@ -220,8 +223,10 @@ TEST_F(WindowLook, EveryControlFitsAScreenOf800By600InEachLanguage) {
     const QLineEdit& findName = *transfers.TransferFindPriFNEdit;
     EXPECT_GE(findName.width(), findName.fontMetrics().averageCharWidth() * 16) << name;
     form.FormPageControl->setCurrentWidget(form.TextEditTabSheet);
-    EXPECT_TRUE(notes.cbxFontType->isVisible() && notes.cbxFontSize->isVisible()) << name;
-    EXPECT_TRUE(hidden == nullptr || !hidden->isVisible()) << name << ": tool buttons behind the tool bar's arrow";
+    // The tool bar lays its buttons out again on the events the new captions post.
+    EXPECT_TRUE(apptest::ProcessEventsUntil([&] {
+      return notes.cbxFontType->isVisible() && notes.cbxFontSize->isVisible() && (hidden == nullptr || !hidden->isVisible());
+    })) << name << ": font boxes or tool buttons behind the tool bar's arrow";
   }
 }
 
