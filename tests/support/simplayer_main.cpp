@@ -1,19 +1,24 @@
 // lumivox-simplayer DIR: makes a simulated machine in DIR with a player in
 // use on F: - contacts, events and the year field on, a few tagged tracks
 // (two of them in a collection of the user's) when lame and mutagen are
-// there, a text note, a contact and an event of
-// the day, its databases and its contact and event stores built from them -,
-// a small address book, a small Outlook store with the export component and
-// the Outlook stand-in registered and the address-book library beside them,
-// and the registry
-// value "ActiveLanguage" = "ALL" (the language box shows). It says what it
-// made. The folder stays; point LUMIVOX_PLATFORM at DIR/platform.ini to use it.
+// there, a text note, a contact and an event of the day, its databases and
+// its contact and event stores built from them -, a small address book, a
+// small Outlook store with the export component and the Outlook stand-in
+// registered and the address-book library beside them, the registry value
+// "ActiveLanguage" = "ALL" (the language box shows), and the settings file
+// Lumivox.ini with the PC's music folder D:\Music\ as the Transfers tab's last
+// folder. It says what it made. The folder stays; point LUMIVOX_PLATFORM at
+// DIR/platform.ini to use it.
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "app/core/Settings.h"
+#include "platform/Drives.h"
 #include "platform/Registry.h"
 #include "player/device/DeviceProfile.h"
 #include "player/device/ZqDevManager.h"
@@ -180,6 +185,17 @@ void AddRockCollection() {
   songs.SaveAll();
 }
 
+// The Transfers tab opens on the PC's music, as after a run that browsed there.
+void OpenTransfersOnTheMusic(sim::Machine& machine) {
+  constexpr const char* kMusic = "D:\\Music\\";
+  std::filesystem::create_directories(machine.hostPath('D', "Music"));
+  const std::string temp = machine.dir() + "/Windows/temp";
+  std::filesystem::create_directories(temp);
+  TSettings settings(platform::toWindowsPath(temp + "/" + TSettings::kFileName).value());
+  std::vector<std::string> remembered = {std::string("D:\\=") + kMusic};
+  if (!settings.SavePaths(remembered, kMusic)) throw std::runtime_error("the settings file could not be written");
+}
+
 void ShowTheLanguageBox() {
   namespace registry = platform::registry;
   registry::createKey(registry::Hive::LocalMachine, kProductKey);
@@ -215,6 +231,7 @@ int main(int argc, char** argv) {
     sim::MakePlayerInUse('F');
     if (sim::HaveTrackTools()) AddRockCollection();
     ShowTheLanguageBox();
+    OpenTransfersOnTheMusic(machine);
     std::cout << "Platform configuration: " << machine.configPath() << "\n"
               << "Player " << root << " (label \"VUDI DOR\"): " << machine.hostRoot('F') << "\n"
               << "Profile: " << machine.hostRoot('F') << "/MYMUSIC/DB/IDENTI~1.PRF\n"
@@ -224,7 +241,7 @@ int main(int argc, char** argv) {
               << "Outlook store (libOutlookStandIn.so, registered: " << outlook << "): " << machine.outlookStore()
               << "\n"
               << "Export component registered: " << ostrel << "\n"
-              << "Settings file (once Lumivox has run): " << dir << "/Windows/temp/Lumivox.ini\n";
+              << "Settings file: " << dir << "/Windows/temp/Lumivox.ini\n";
   } catch (const std::exception& error) {
     std::cerr << "lumivox-simplayer: " << error.what() << "\n";
     return 1;
