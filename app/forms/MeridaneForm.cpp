@@ -93,6 +93,8 @@ QWidget* TMeridaneForm::BuildButtonRow() {
   // A first start chooses no language: the box says what it is for.
   cbxSelectLanguage = Named<QComboBox>(row, "cbxSelectLanguage", "Language of Lumivox");
   cbxSelectLanguage->setPlaceholderText("Choose a language");
+  // The accessibility bus names a combo box by the entry it shows once one is chosen.
+  cbxSelectLanguage->setAccessibleDescription("Chooses the language of Lumivox");
   cbxSelectLanguage->hide();
   OkB = Captioned<QPushButton>(row, "OkB", "OK");
   auto* const layout = new QHBoxLayout(row);

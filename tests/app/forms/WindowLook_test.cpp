@@ -195,6 +195,7 @@ TEST_F(WindowLook, TheLanguageBoxSaysWhatItChoosesBeforeAnythingIsChosen) {
   EXPECT_EQ(box.currentIndex(), -1);
   EXPECT_EQ(box.placeholderText().toStdString(), "Choose a language");
   EXPECT_EQ(box.accessibleName().toStdString(), "Language of Lumivox");
+  EXPECT_EQ(box.accessibleDescription().toStdString(), "Chooses the language of Lumivox");
 }
 
 TEST_F(WindowLook, TheTransfersProgressBarsSayWhichIsTheWholeJobAndWhichTheFile) {
