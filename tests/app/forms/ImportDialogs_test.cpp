@@ -16,6 +16,7 @@
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/PimContent.h"
 #include "tests/app/support/RowRoom.h"
+#include "tests/app/support/UserInput.h"
 #include "tests/support/OutsideTools.h"
 #include "tests/support/PlayerInUse.h"
 
@@ -219,6 +220,21 @@ TEST_F(ImportList, RowsLeaveRoomForTheAccentsOverCapitals) {
   };
   tab_->btnImportCardClick();
   EXPECT_TRUE(roomy);
+}
+
+TEST_F(ImportList, TabGoesFromTheListToAllThenOkAndCancel) {
+  Start();
+  std::vector<std::string> stops;
+  run_.prompts.onDialog = [&stops](QDialog& dialog) {
+    if (auto* const choice = qobject_cast<TImprotSourceForm*>(&dialog)) {
+      choice->SetItemIndex(TImprotSourceForm::kFromOutlook);
+      return static_cast<int>(QDialog::Accepted);
+    }
+    stops = apptest::TabStops(dialog, "lvImportList");
+    return static_cast<int>(QDialog::Rejected);
+  };
+  tab_->btnImportCardClick();
+  EXPECT_EQ(stops, (std::vector<std::string>{"lvImportList", "ckbAll", "btnOK", "btnCancel"}));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 // control fits a screen of 800x600 in each language we ship.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/forms/dialogs/AboutWin.h"
@@ -43,14 +43,6 @@ using apptest::AppMachine;
 using apptest::MainWindowRun;
 using apptest::TabStops;
 using Names = std::vector<std::string>;
-
-// The round of stops beginning at the one named (the window's first focus
-// depends on what it shows first).
-Names From(Names stops, const std::string& first) {
-  const auto start = std::find(stops.begin(), stops.end(), first);
-  if (start != stops.end()) std::rotate(stops.begin(), start, stops.end());
-  return stops;
-}
 
 // The kinds of component that show no caption of their own: lists, trees,
 // edit boxes, choosers of values, the calendar, progress bars, pictures.
@@ -146,7 +138,7 @@ TEST_F(WindowLook, TabGoesThroughEachPageOfTheMainWindowThenItsButtons) {
   };
   for (const Row& row : rows) {
     Form().FormPageControl->setCurrentWidget(row.page);
-    EXPECT_EQ(From(TabStops(Form()), "FormPageControl"), Joined(row.stops, buttons))
+    EXPECT_EQ(TabStops(Form(), "FormPageControl"), Joined(row.stops, buttons))
         << row.page->objectName().toStdString();
   }
 }
@@ -169,8 +161,33 @@ TEST_F(WindowLook, TabGoesThroughEachDialogAsItIsLaidOut) {
   ASSERT_EQ(dialogs.size(), std::size(stops));
   for (std::size_t i = 0; i < dialogs.size(); ++i) {
     QWidget& dialog = *dialogs[i];
-    EXPECT_EQ(From(TabStops(dialog), stops[i].front()), stops[i]) << dialog.objectName().toStdString();
+    EXPECT_EQ(TabStops(dialog, stops[i].front()), stops[i]) << dialog.objectName().toStdString();
     dialog.hide();
+  }
+}
+
+TEST_F(WindowLook, TabGoesThroughEachPageOfTheContactEditor) {
+  Form().hide();
+  TFormCardEdit card(&Form());
+  card.PrepareNew();
+  const Names buttons = {"btnOK", "btnCancel"};
+  const Names pages[] = {
+      {"tsCardEdt", "edtFormatedN", "edtFamilyN", "edtGivenN", "edtAdditionalN", "edtNamePrefix", "edtNameSuffix"},
+      {"tsCardEdt", "cbxSelectAddr", "ckbAdrDOM", "ckbAdrINTL", "ckbAdrPOSTAL", "ckbAdrPARCEL", "ckbAdrHOME",
+       "ckbAdrWORK", "edtAdrPostOffice", "edtAdrExtended", "edtAdrStreet", "edtAdrLocality", "edtAdrRegion",
+       "edtAdrPostalCode", "edtAdrCountry"},
+      {"tsCardEdt", "cbxSelectTelphone", "ckbTelPREF", "ckbTelWORK", "ckbTelHOME", "ckbTelVOICE", "ckbTelMSG",
+       "ckbTelFAX", "ckbTelCELL", "ckbTelPAGER", "ckbTelBBS", "ckbTelMODEM", "ckbTelISDN", "ckbTelCAR",
+       "ckbTelVIDEO", "edtTelNumber", "cbxSelectMail", "ckbMailAOL", "ckbMailAppleLink", "ckbMailATTMail",
+       "ckbMailCIS", "ckbMailEWorld", "ckbMailIBMMail", "ckbMailMCIMail", "ckbMailPowerShare", "ckbMailTLX",
+       "ckbMailPRODIGY", "ckbMailX400", "ckbMailINTERNET", "edtMailAddress"},
+      {"tsCardEdt", "edtTitle", "edtBusiness", "edtOrgName", "edtOrgUnit", "edtUrl"},
+  };
+  for (int page = 0; page < static_cast<int>(std::size(pages)); ++page) {
+    card.show();
+    QTest::mouseClick(card.tsCardEdt, Qt::LeftButton, Qt::NoModifier, card.tsCardEdt->tabRect(page).center());
+    ASSERT_EQ(card.tsCardEdt->currentIndex(), page);
+    EXPECT_EQ(TabStops(card, "tsCardEdt"), Joined(pages[page], buttons)) << page;
   }
 }
 

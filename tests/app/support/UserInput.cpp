@@ -1,5 +1,7 @@
 #include "tests/app/support/UserInput.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
@@ -83,21 +85,23 @@ bool ChooseWithMouse(QComboBox& box, int index) {
   return ProcessEventsUntil([list] { return !list->isVisible(); });
 }
 
-std::vector<std::string> TabStops(QWidget& window) {
+std::vector<std::string> TabStops(QWidget& window, const std::string& first) {
   window.show();
   window.activateWindow();
   // The offscreen desktop does not always hand a dialog shown after another the activation it asks for.
   QApplication::setActiveWindow(&window);
   if (!ProcessEventsUntil([&window] { return window.isActiveWindow(); })) return {};
   if (QApplication::focusWidget() == nullptr) QTest::keyClick(&window, Qt::Key_Tab);
-  const QWidget* const first = QApplication::focusWidget();
+  const QWidget* const start = QApplication::focusWidget();
   std::vector<std::string> stops;
   for (int i = 0; i < kMostStops && QApplication::focusWidget() != nullptr; ++i) {
     const std::string name = ComponentName(QApplication::focusWidget());
     if (stops.empty() || stops.back() != name) stops.push_back(name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    if (QApplication::focusWidget() == first) break;
+    if (QApplication::focusWidget() == start) break;
   }
+  const auto from = std::find(stops.begin(), stops.end(), first);
+  if (from != stops.end()) std::rotate(stops.begin(), from, stops.end());
   return stops;
 }
 

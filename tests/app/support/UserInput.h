@@ -34,7 +34,8 @@ bool ChooseWithMouse(QComboBox& box, int index);
 // the focus comes back there: the components that took the focus, in order,
 // each by its object name (a part of a component, such as the editor of a
 // combo box or the tab bar of a page control, by the component's; parts one
-// after another count once).
-std::vector<std::string> TabStops(QWidget& window);
+// after another count once). The round is told from the component named
+// first (the window's first focus depends on what it showed before).
+std::vector<std::string> TabStops(QWidget& window, const std::string& first);
 
 }  // namespace apptest
