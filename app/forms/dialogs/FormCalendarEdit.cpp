@@ -174,6 +174,8 @@ void TFormCalendarEdit::MarkChanged() {
 void TFormCalendarEdit::PrepareNew() {
   calendar_.Clear();
   calendar_.AddEvent();
+  several_.reset();
+  shown_ = 0;
   const QDateTime now = DateTime(platform::localTime());
   start_.Set(now);
   end_.Set(now);
@@ -182,30 +184,46 @@ void TFormCalendarEdit::PrepareNew() {
   Changed = false;
 }
 
-void TFormCalendarEdit::LoadFromFile(const std::string& fileName) {
-  if (!LoadPimSource(calendar_, fileName, Table)) return;
-  if (const TvCalendarEvent* const event = calendar_.GetEvent(0)) {
+TFormCalendarEdit::TLoaded TFormCalendarEdit::LoadFromFile(const std::string& fileName, const std::string& record) {
+  TvCalendarManager calendar;
+  std::optional<std::string> bytes = LoadPimSource(calendar, fileName, Table);
+  if (!bytes) return TLoaded::Failed;
+  std::size_t shown = 0;
+  if (calendar.ItemCount() > 1 && !record.empty()) {
+    const std::optional<std::size_t> found = calendar.FindEventByRecord(record);
+    if (!found) return TLoaded::EventMissing;
+    shown = *found;
+  }
+  calendar_ = std::move(calendar);
+  shown_ = shown;
+  several_.reset();
+  if (calendar_.ItemCount() > 1) several_ = std::move(bytes);
+  if (const TvCalendarEvent* const event = calendar_.GetEvent(shown_)) {
     platform::SystemTime time;
     event->GetStartTime(time);
     start_.Load(time);
     event->GetEndTime(time);
     end_.Load(time);
   }
-  ShowEvent(calendar_.GetEvent(0));
-  SetReadOnly(calendar_.ItemCount() > 1);
+  ShowEvent(calendar_.GetEvent(shown_));
+  SetReadOnly(false);
   Changed = false;
+  return TLoaded::Event;
 }
 
 bool TFormCalendarEdit::SaveToFile(const std::string& fileName) {
   if (ReadOnly) return false;
   if (calendar_.ItemCount() == 0) calendar_.AddEvent();
-  TvCalendarEvent& event = *calendar_.GetEvent(0);
+  TvCalendarEvent& event = *calendar_.GetEvent(shown_);
   event.Summary = ToAnsi(edtSummary->text());
   event.Location = ToAnsi(edtLocation->text());
   event.Description = DescriptionText(memDescription->toPlainText());
   event.SetStartTime(start_.Saved());
   event.SetEndTime(end_.Saved());
-  if (!SavePimSource(calendar_, fileName, Table)) return false;
+  // The other events of the file stay as they are.
+  const bool saved = several_ ? SavePimText(fileName, calendar_.WithEventRewritten(*several_, shown_), Table)
+                              : SavePimSource(calendar_, fileName, Table);
+  if (!saved) return false;
   Changed = false;
   return true;
 }

@@ -47,18 +47,23 @@ class TFormCalendarEdit : public QDialog {
 
   // A new event from now to now, with empty texts; editable; Changed False.
   void PrepareNew();
-  // Loads the ".vcs" file (a Windows path) and shows its first event;
-  // editable, Changed False. A file that holds more than one event is shown
-  // read-only: saving it would lose the others. A file that cannot be read
-  // shows "MSG_OPENING_FAIL", one without a vCalendar "MSG_UNKNOW_FORMAT";
-  // the dialog is left as it was then.
-  void LoadFromFile(const std::string& fileName);
+  // What LoadFromFile found.
+  enum class TLoaded { Event, Failed, EventMissing };
+  // Loads the ".vcs" file (a Windows path) and shows one of its events,
+  // editable, Changed False: the one whose device record is the one given
+  // (as the event store keeps it), or the file's first when the record is
+  // empty or the file holds one event. Failed: the file cannot be read
+  // ("MSG_OPENING_FAIL" shown) or holds no vCalendar ("MSG_UNKNOW_FORMAT");
+  // EventMissing: it holds several events and none is that one (nothing
+  // shown). The dialog is left as it was then.
+  TLoaded LoadFromFile(const std::string& fileName, const std::string& record = {});
   // Writes the controls into the event (the priority and the calendar's
-  // version as loaded) and saves the calendar, which holds that one event,
-  // as the file's whole content, safely (app/core/SafeSave.h). True and
-  // Changed False when saved; otherwise "MSG_SAVING_FAIL" is shown, the file
-  // keeps its old bytes and Changed stays as it was. A read-only dialog
-  // writes nothing (False, no message).
+  // version as loaded) and saves, safely (app/core/SafeSave.h): a file of
+  // one event as the calendar of that event; a file of several as it was
+  // loaded, with the shown event's block written anew and every other byte
+  // as it stands. True and Changed False when saved; otherwise
+  // "MSG_SAVING_FAIL" is shown, the file keeps its old bytes and Changed
+  // stays as it was. A read-only dialog writes nothing (False, no message).
   bool SaveToFile(const std::string& fileName);
   // The controls are enabled exactly when not read-only.
   void SetReadOnly(bool readOnly);
@@ -125,6 +130,9 @@ class TFormCalendarEdit : public QDialog {
   void MarkChanged();
 
   TvCalendarManager calendar_;
+  // The file as loaded, when it holds several events, and the event shown.
+  std::optional<std::string> several_;
+  std::size_t shown_ = 0;
   TEnd start_;
   TEnd end_;
   bool filling_ = false;

@@ -2,6 +2,12 @@
 
 #include "platform/File.h"
 
+bool SavePimText(const std::string& fileName, std::string_view bytes, const TMsgStringList& table) {
+  if (SafeSave(fileName, bytes)) return true;
+  ShowNotice(table.Text("MSG_SAVING_FAIL"));
+  return false;
+}
+
 std::optional<std::string> ReadPimSource(const std::string& fileName, const TMsgStringList& table) {
   platform::File file = platform::File::open(fileName, platform::kAccessRead, platform::kShareRead,
                                              platform::Disposition::OpenExisting);

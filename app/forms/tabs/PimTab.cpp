@@ -15,6 +15,7 @@
 #include "app/core/FileNames.h"
 #include "app/core/MessageBoxes.h"
 #include "app/core/QtDates.h"
+#include "app/core/SafeSave.h"
 #include "app/forms/ComponentNames.h"
 #include "app/forms/FormLanguage.h"
 #include "app/forms/MeridaneForm.h"
@@ -219,8 +220,7 @@ void TPimTab::btnNewCardClick() {
 void TPimTab::btnEditCardClick() {
   Command([this] {
     const int row = SelectedContact();
-    // The store knows the file by its short name, which a save may change.
-    if (row >= 0) EditEntry<TFormCardEdit>(Contacts(), row, ContactFolder() + Contacts().GetFileName(row));
+    if (row >= 0) EditContact(row);
   });
 }
 
@@ -252,17 +252,13 @@ void TPimTab::btnNewCalendarClick() {
 
 void TPimTab::btnEditCalendarClick() {
   Command([this] {
-    if (const std::optional<TSelectedEvent> selected = SelectedEventRecord()) {
-      EditEntry<TFormCalendarEdit>(Events(), selected->index, EventFolder() + selected->record.sourceName);
-    }
+    if (const std::optional<TSelectedEvent> selected = SelectedEventRecord()) EditEvent(*selected);
   });
 }
 
 void TPimTab::btnDelCalendarClick() {
   Command([this] {
-    if (const std::optional<TSelectedEvent> selected = SelectedEventRecord()) {
-      DeleteEntry(Events(), selected->index, EventFolder() + selected->record.sourceName);
-    }
+    if (const std::optional<TSelectedEvent> selected = SelectedEventRecord()) DeleteEvent(*selected);
   });
 }
 
@@ -392,17 +388,35 @@ void TPimTab::NewEntry(Store& store, const std::string& folder, const std::strin
   if (dialog.SaveToFile(sourceFile)) ImportSource(store, sourceFile);
 }
 
-template <class Dialog, class Store>
-void TPimTab::EditEntry(Store& store, int index, const std::string& sourceFile) {
+void TPimTab::EditContact(int row) {
+  // The store knows the file by its short name, which a save may change.
+  const std::string sourceFile = ContactFolder() + Contacts().GetFileName(row);
   if (!platform::fileExists(sourceFile)) return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
-  Dialog dialog(&shared_.form);
+  TFormCardEdit dialog(&shared_.form);
   ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.LoadFromFile(sourceFile);
   if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
   // A failed save told the user and left the file as it was: the store stays too.
   if (!dialog.SaveToFile(sourceFile)) return;
-  store.Delete(index);
-  ImportSource(store, sourceFile);
+  Contacts().Delete(row);
+  ImportSource(Contacts(), sourceFile);
+}
+
+void TPimTab::EditEvent(const TSelectedEvent& selected) {
+  const std::string sourceFile = EventFolder() + selected.record.sourceName;
+  if (!platform::fileExists(sourceFile)) return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  TFormCalendarEdit dialog(&shared_.form);
+  ApplyToDialog(shared_.session.Languages(), dialog);
+  // A file of several events that no longer holds this one is not the
+  // store's: nothing is opened, and nothing written.
+  if (dialog.LoadFromFile(sourceFile, selected.record.text) == TFormCalendarEdit::TLoaded::EventMissing) {
+    return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  }
+  if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
+  if (!dialog.SaveToFile(sourceFile)) return;
+  // The file's other events come back with it.
+  Events().DeleteSource(selected.record.sourceName);
+  ImportSource(Events(), sourceFile);
 }
 
 template <class Store>
@@ -412,6 +426,24 @@ void TPimTab::DeleteEntry(Store& store, int index, const std::string& sourceFile
   }
   store.Delete(index);
   SaveStore(store);
+}
+
+void TPimTab::DeleteEvent(const TSelectedEvent& selected) {
+  const std::string sourceFile = EventFolder() + selected.record.sourceName;
+  TvCalendarManager calendar;
+  std::string text;
+  if (platform::fileExists(sourceFile)) {
+    text = ReadFileImage(sourceFile);
+    std::istringstream stream(text);
+    calendar.LoadFromStream(stream);
+  }
+  if (calendar.ItemCount() <= 1) return DeleteEntry(Events(), selected.index, sourceFile);
+  // The event's block goes; the file's other events stay byte for byte.
+  const std::optional<std::size_t> event = calendar.FindEventByRecord(selected.record.text);
+  if (!event) return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
+  if (!SafeSave(sourceFile, calendar.WithoutEvent(text, *event))) return ShowNotice(shared_.session.Text("MSG_DEL_FAIL"));
+  Events().DeleteSource(selected.record.sourceName);
+  ImportSource(Events(), sourceFile);
 }
 
 void TPimTab::ExportSource(const std::string& sourceFile, const char* filter, const char* defaultExt,

@@ -130,13 +130,22 @@ class TPimTab : public QWidget {
   // under a new name in the folder and imported.
   template <class Dialog, class Store>
   void NewEntry(Store& store, const std::string& folder, const std::string& extension);
-  // The entry's source file in its editor; when the user changed it, saved
-  // and imported again in place of the entry.
-  template <class Dialog, class Store>
-  void EditEntry(Store& store, int index, const std::string& sourceFile);
+    // The contact's source file in its editor; when the user changed it,
+  // saved and imported again in place of the contact.
+  void EditContact(int row);
+  // The event in its editor, from its source file; when the user changed
+  // it, the file saved (its other events byte for byte) and its events
+  // imported again. "MSG_PIM_DB_ERR" when the file is gone, or holds several
+  // events and no longer this one.
+  void EditEvent(const TSelectedEvent& selected);
   // Removes an entry and its source file; "MSG_DEL_FAIL" when the file stays.
   template <class Store>
   void DeleteEntry(Store& store, int index, const std::string& sourceFile);
+  // Removes the event: from a file of several events its block alone (the
+  // others stay byte for byte, and are imported again), else the entry and
+  // its file. "MSG_PIM_DB_ERR", nothing written, when a file of several no
+  // longer holds it; "MSG_DEL_FAIL" when the file cannot be written.
+  void DeleteEvent(const TSelectedEvent& selected);
   // The source file copied to a file the user chooses.
   void ExportSource(const std::string& sourceFile, const char* filter, const char* defaultExt,
                     const std::string& proposedName);

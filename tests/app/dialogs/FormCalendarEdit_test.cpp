@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/forms/dialogs/FormCalendarEdit.h"
+#include "player/pim/vCalendarManager.h"
 #include "platform/FileSystem.h"
 #include "tests/app/support/RecordedBoxes.h"
 #include "tests/support/DebianPython.h"
@@ -155,23 +156,49 @@ TEST_F(CalendarEdit, PreparesANewEventThatNeedsASummary) {
   EXPECT_NE(saved.find("\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:Dentist\r\n"), std::string::npos);
 }
 
-// A file of two events is shown read-only: saving would lose the second.
-TEST_F(CalendarEdit, OpensAFileOfTwoEventsReadOnly) {
-  const std::string bytes = Calendar(Event("20240301T100000", "20240301T110000", "LOCATION:Hall\r\n") +
-                                     Event("20240302T100000", "20240302T110000", "SUMMARY:Second\r\n"));
-  const std::string file = Write("two.vcs", bytes);
+// A file of several events shows the one the store names by its device
+// record, editable; saving writes that event's block anew and leaves every
+// other byte of the file as it is. A record the file does not hold is
+// missing, and the dialog stays as it was.
+TEST_F(CalendarEdit, EditsTheChosenEventOfAFileOfSeveral) {
+  const std::string first = Event("20240301T100000Z", "20240301T110000Z", "LOCATION:Hall\r\nUID:1\r\n");
+  const std::string second = Event("20240302T100000Z", "20240302T110000Z", "SUMMARY:Second\r\nUID:2\r\n");
+  const std::string third = Event("20240303T100000Z", "20240303T110000Z", "SUMMARY:Third\r\nUID:3\r\n");
+  const std::string bytes = Calendar(first + second + third);
+  const std::string file = Write("three.vcs", bytes);
+  TvCalendarManager calendar;
+  std::istringstream stream(bytes);
+  calendar.LoadFromStream(stream);
+  std::string record;
+  calendar.WriteEventRecord(1, record);
+
   TFormCalendarEdit dialog(nullptr);
-  dialog.LoadFromFile(file);
+  EXPECT_EQ(dialog.LoadFromFile(file, "not a record of it"), TFormCalendarEdit::TLoaded::EventMissing);
   EXPECT_TRUE(dialog.ReadOnly);
-  EXPECT_FALSE(dialog.gbxEvent->isEnabled());
-  EXPECT_EQ(dialog.edtLocation->text(), "Hall");
-  EXPECT_EQ(Pickers(dialog), std::make_pair(QString("2024-03-01 10:00:00"), QString("2024-03-01 11:00:00")));
-  // The first event has no summary, and nothing can be changed: OK closes.
-  dialog.btnOK->click();
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_FALSE(dialog.Changed);
-  EXPECT_FALSE(dialog.SaveToFile(file));
-  EXPECT_EQ(Read("two.vcs"), bytes);
+  EXPECT_EQ(dialog.LoadFromFile(file, record), TFormCalendarEdit::TLoaded::Event);
+  EXPECT_FALSE(dialog.ReadOnly);
+  EXPECT_EQ(dialog.edtSummary->text(), "Second");
+  dialog.edtSummary->setText("Moved");
+  dialog.dtpStartTime->setTime(QTime(8, 0));
+  ASSERT_TRUE(dialog.SaveToFile(file));
+  const std::string saved = Read("three.vcs");
+  const std::string before = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + first;
+  const std::string after = third + "END:VCALENDAR\r\n";
+  ASSERT_EQ(saved.substr(0, before.size()), before);
+  ASSERT_EQ(saved.substr(saved.size() - after.size()), after);
+  TvCalendarManager again;
+  std::istringstream reread(saved);
+  again.LoadFromStream(reread);
+  ASSERT_EQ(again.ItemCount(), 3u);
+  EXPECT_EQ(again.GetEvent(1)->Summary, "Moved");
+  EXPECT_EQ(again.GetEvent(2)->Summary, "Third");
+  // A second save writes the same block again in the same place.
+  dialog.edtSummary->setText("Moved again");
+  ASSERT_TRUE(dialog.SaveToFile(file));
+  const std::string twice = Read("three.vcs");
+  EXPECT_EQ(twice.substr(0, before.size()), before);
+  EXPECT_NE(twice.find("QUOTED-PRINTABLE:Moved again\r\n"), std::string::npos);
+  EXPECT_EQ(twice.find("QUOTED-PRINTABLE:Moved\r\n"), std::string::npos);
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 

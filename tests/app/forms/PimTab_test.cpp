@@ -591,39 +591,120 @@ TEST_F(Pim, AnEditedContactIsSavedAndImportedAgain) {
   EXPECT_EQ(run_.boxes.Texts().back(), "file not found,plase Synchronize PIM");
 }
 
-TEST_F(Pim, AnEventFileOfTwoEventsOpensReadOnlyAndStaysAsItIs) {
-  const std::string date = QDate::currentDate().toString("yyyyMMdd").toStdString();
-  const std::string two = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
-                          "BEGIN:VEVENT\r\nSUMMARY:One\r\nDTSTART:" + date + "T080000Z\r\nDTEND:" + date +
-                          "T090000Z\r\nEND:VEVENT\r\n"
-                          "BEGIN:VEVENT\r\nSUMMARY:Two\r\nDTSTART:" + date + "T080000Z\r\nDTEND:" + date +
-                          "T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+// Three events of today in one file, as Outlook writes a vCalendar 1.0:
+// its head, the three event blocks, its tail.
+struct ThreeEvents {
+  std::string head = "BEGIN:VCALENDAR\r\nPRODID:-//Microsoft Corporation//Outlook 16.0 MIMEDIR//EN\r\nVERSION:1.0\r\n";
+  std::string blocks[3];
+  std::string tail = "END:VCALENDAR\r\n";
+
+  ThreeEvents() {
+    const std::string day = QDate::currentDate().toString("yyyyMMdd").toStdString();
+    const char* const summaries[] = {"Fr=FChst=FCck", "Mittag", "Abend"};
+    const char* const hours[] = {"06", "10", "16"};
+    for (int i = 0; i < 3; ++i) {
+      blocks[i] = "BEGIN:VEVENT\r\nDTSTART:" + day + "T" + hours[i] + "0000Z\r\nDTEND:" + day + "T" + hours[i] +
+                  "3000Z\r\nLOCATION;ENCODING=QUOTED-PRINTABLE:Raum " + std::to_string(i + 1) +
+                  "=3B Etage 2\r\nUID:040000008200E00074C5B7101A82E00800000000" + std::to_string(i) +
+                  "\r\nSUMMARY;CHARSET=Windows-1252;ENCODING=QUOTED-PRINTABLE:" + summaries[i] +
+                  "\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE:Erste Zeile=0D=0AZweite Zeile=0D=0A\r\nPRIORITY:3\r\n"
+                  "X-MICROSOFT-CDO-BUSYSTATUS:BUSY\r\nEND:VEVENT\r\n";
+    }
+  }
+  std::string Text() const { return head + blocks[0] + blocks[1] + blocks[2] + tail; }
+};
+
+// One event of a file of three is edited; the other two stay byte for byte,
+// and the store holds the three.
+TEST_F(Pim, OneEventOfAFileOfThreeIsEditedAndTheOthersStayByteForByte) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  const ThreeEvents three;
   fs::remove(EventHost("TODAY.VCS"));
-  sim::WriteHostFile(EventHost("TWO.VCS"), two);
+  sim::WriteHostFile(EventHost("TRIP.VCS"), three.Text());
   Start();
-  ASSERT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"One", "Two"}));
-  bool readOnly = false;
-  run_.prompts.onDialog = [&readOnly](QDialog& dialog) {
+  ShowTab();
+  ASSERT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"Abend", "Fr\xC3\xBChst\xC3\xBC" "ck", "Mittag"}));
+  run_.prompts.onDialog = [](QDialog& dialog) {
     auto& event = dynamic_cast<TFormCalendarEdit&>(dialog);
-    readOnly = event.ReadOnly;
+    EXPECT_FALSE(event.ReadOnly);
+    EXPECT_EQ(event.edtSummary->text().toStdString(), "Mittag");
+    EXPECT_EQ(event.edtLocation->text().toStdString(), "Raum 2; Etage 2");
+    event.edtSummary->setText("Mittag im Park");
     return static_cast<int>(QDialog::Accepted);
   };
-  tab_->lbxSummary->setCurrentRow(1);
-  tab_->btnEditCalendarClick();
-  EXPECT_TRUE(readOnly);
-  EXPECT_EQ(sim::ReadHostFile(EventHost("TWO.VCS")), two);
-  EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"One", "Two"}));
+  ClickRow(*tab_->lbxSummary, 2);
+  Click(tab_->btnEditCalendar);
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+  EXPECT_EQ(Rows(*tab_->lbxSummary),
+            (std::vector<std::string>{"Abend", "Fr\xC3\xBChst\xC3\xBC" "ck", "Mittag im Park"}));
+  EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"Abend", "Fr\xFChst\xFC" "ck", "Mittag im Park"}));
+  const std::string saved = sim::ReadHostFile(EventHost("TRIP.VCS"));
+  const std::string before = three.head + three.blocks[0];
+  const std::string after = three.blocks[2] + three.tail;
+  ASSERT_EQ(saved.substr(0, before.size()), before);
+  ASSERT_EQ(saved.substr(saved.size() - after.size()), after);
+  EXPECT_NE(saved.find("\r\nSUMMARY;ENCODING=QUOTED-PRINTABLE:Mittag im Park\r\n"), std::string::npos) << saved;
+  const auto read = sim::RunDebianPython(R"(
+import sys, datetime, vobject
+c = vobject.readOne(open(sys.argv[1], newline="", encoding="cp1252").read(), allowQP=True)
+for e in c.vevent_list:
+    print(e.summary.value + "|" + e.location.value + "|" + e.dtstart.value.strftime("%H:%M"))
+)",
+                                         {EventHost("TRIP.VCS")});
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read, "Fr\xC3\xBChst\xC3\xBC" "ck|Raum 1; Etage 2|06:00\nMittag im Park|Raum 2; Etage 2|10:00\n"
+                   "Abend|Raum 3; Etage 2|16:00\n");
 
-  // One event of a file edited: the day shows its new summary.
-  sim::WriteHostFile(EventHost("TWO.VCS"), Calendar("Single", QDate::currentDate()));
+  // Deleting an event takes its block alone out of the file.
+  ClickRow(*tab_->lbxSummary, 0);
+  Click(tab_->btnDelCalendar);
+  EXPECT_TRUE(run_.boxes.Shown().empty());
+  EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"Fr\xFChst\xFC" "ck", "Mittag im Park"}));
+  const std::string left = sim::ReadHostFile(EventHost("TRIP.VCS"));
+  EXPECT_EQ(left, saved.substr(0, saved.size() - after.size()) + three.tail);
+  EXPECT_EQ(FilesIn(EventHost("")), std::vector<std::string>{"TRIP.VCS"});
+}
+
+// A file that no longer holds the event as the store knows it cannot be kept
+// whole by editing or deleting that event: the user is told before anything
+// is written, and nothing is.
+TEST_F(Pim, AnEventItsFileNoLongerHoldsIsNeitherEditedNorDeleted) {
+  const ThreeEvents three;
+  fs::remove(EventHost("TODAY.VCS"));
+  sim::WriteHostFile(EventHost("TRIP.VCS"), three.Text());
+  Start();
+  ShowTab();
+  std::string changed = three.Text();
+  const std::string summary = "QUOTED-PRINTABLE:Mittag";
+  changed.replace(changed.find(summary), summary.size(), "QUOTED-PRINTABLE:Brunch");
+  sim::WriteHostFile(EventHost("TRIP.VCS"), changed);
+  for (QAbstractButton* command : {static_cast<QAbstractButton*>(tab_->btnEditCalendar), static_cast<QAbstractButton*>(tab_->btnDelCalendar)}) {
+    const std::size_t shown = run_.boxes.Shown().size();
+    ClickRow(*tab_->lbxSummary, 2);
+    Click(command);
+    EXPECT_EQ(BoxesSince(shown), std::vector<std::string>{"file not found,plase Synchronize PIM"});
+    EXPECT_EQ(sim::ReadHostFile(EventHost("TRIP.VCS")), changed);
+    EXPECT_EQ(SavedEvents(), (std::vector<std::string>{"Abend", "Fr\xFChst\xFC" "ck", "Mittag"}));
+  }
+  EXPECT_TRUE(run_.prompts.asked.empty());
+}
+
+// A file of one event is edited as a whole, as ever.
+TEST_F(Pim, AnEventOfAFileOfItsOwnIsSavedAsThatEvent) {
+  Start();
+  ShowTab();
   run_.prompts.onDialog = [](QDialog& dialog) {
     dynamic_cast<TFormCalendarEdit&>(dialog).edtSummary->setText("Renamed");
     return static_cast<int>(QDialog::Accepted);
   };
-  tab_->lbxSummary->setCurrentRow(1);
-  tab_->btnEditCalendarClick();
-  EXPECT_EQ(Rows(*tab_->lbxSummary), (std::vector<std::string>{"One", "Renamed"}));
+  ClickRow(*tab_->lbxSummary, 0);
+  Click(tab_->btnEditCalendar);
+  EXPECT_EQ(Rows(*tab_->lbxSummary), std::vector<std::string>{"Renamed"});
+  EXPECT_EQ(SavedEvents(), std::vector<std::string>{"Renamed"});
   EXPECT_TRUE(run_.boxes.Shown().empty());
+  const std::string saved = sim::ReadHostFile(EventHost("TODAY.VCS"));
+  const std::string head = "BEGIN:VCALENDAR\r\nPRODID:TAVRO_ZQ_JUKEBOX\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n";
+  EXPECT_EQ(saved.substr(0, head.size()), head);
 }
 
 TEST_F(Pim, EveryCommandOfBothTabsMeetsAGonePlayerWithoutAQuestion) {
