@@ -271,6 +271,21 @@ std::string fromUtf16(std::u16string_view utf16, int codePage) {
 
 std::string fromUtf16(std::u16string_view utf16) { return fromUtf16(utf16, active()); }
 
+std::string charsetName(int codePage) {
+  switch (codePage) {
+    case 932:
+    case 949:
+    case 950:
+      return "CP" + std::to_string(codePage);
+    case 936:
+      return "GBK";
+    default:
+      return "WINDOWS-1252";
+  }
+}
+
+std::string charsetName() { return charsetName(active()); }
+
 std::optional<std::string> fromCharset(std::string_view text, std::string_view charset, int codePage) {
   if (!isCharsetName(charset)) return std::nullopt;
   const Descriptor descriptor(kUtf16, std::string(charset));

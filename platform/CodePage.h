@@ -36,6 +36,13 @@ std::string fromUtf16(std::u16string_view utf16);
 // UTF-8 to UTF-16 and back, every character kept (no code page in between).
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
+// The name of the code page that a file's text names it by (a CHARSET
+// parameter of a vCard or vCalendar line): its registered name where that
+// names exactly the code page and both iconv and Python's codecs know it
+// (WINDOWS-1252, GBK), else "CP" and its number (CP932, CP949, CP950), which
+// both know as well.
+std::string charsetName(int codePage);
+std::string charsetName();
 // Text in a character set named as iconv knows it ("UTF-8", "ISO-8859-1",
 // "SHIFT_JIS", case ignored) converted to the code page; nothing when iconv
 // knows no such set or the name is not a plain set name.

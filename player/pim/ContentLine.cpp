@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "platform/TextCompare.h"
 #include "player/files/ZqUtil.h"
 
 namespace {
@@ -265,6 +266,14 @@ std::string BackslashEscaped(std::string_view text) {
   return result;
 }
 
+std::string QuotedPrintableParameters(std::string_view text, TTextCharset charset) {
+  const bool beyondAscii =
+      std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const std::string named =
+      charset == TTextCharset::CodePage && beyondAscii ? ";CHARSET=" + platform::codepage::charsetName() : "";
+  return named + ";ENCODING=QUOTED-PRINTABLE";
+}
+
 std::string QuotedPrintableValue(std::string_view text) {
   std::string escaped;
   for (const char c : EncodeHexEscapes(text)) {
@@ -342,6 +351,10 @@ std::string TContentLine::InCodePage(TTextCharset unlabelled) const {
   std::string decoded = IsQuotedPrintable() ? QuotedPrintableText(value_) : value_;
   std::string charset = Parameter("CHARSET");
   if (charset.empty() && unlabelled == TTextCharset::Utf8) charset = "UTF-8";
-  if (charset.empty()) return decoded;
+  // The code page's own name, as the writers give it, is the code page: its
+  // bytes stay as they are, those it leaves undefined included.
+  if (charset.empty() || platform::text::equalCaseFolded(charset, platform::codepage::charsetName())) {
+    return decoded;
+  }
   return platform::codepage::fromCharset(decoded, charset).value_or(std::move(decoded));
 }

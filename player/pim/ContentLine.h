@@ -26,6 +26,11 @@ struct TTextLine {
   TTextSpan span;
 };
 
+// The character set of a file's lines that name none: the system code page
+// (taken as they stand), or UTF-8 for a file that is UTF-8 by definition
+// (vCard 3.0 and 4.0, vCalendar 2.0).
+enum class TTextCharset { CodePage, Utf8 };
+
 // The text cut into lines, with the lines that continue a line joined to it:
 // - a quoted-printable line ending in "=" (a soft line break) takes the next
 //   line as it stands, since a continuation is part of the value and may hold
@@ -49,16 +54,19 @@ std::string LineBreaksToBlanks(std::string_view text);
 // character of the code page is no backslash.
 std::string BackslashEscaped(std::string_view text);
 
+// The parameters of a quoted-printable line whose value is the text (in the
+// code page, or UTF-8 for a file that is UTF-8 by definition):
+// ";ENCODING=QUOTED-PRINTABLE", after ";CHARSET=" and the code page's name
+// when the text is in the code page and holds bytes from 0x80, so that a
+// reader knows what characters they are.
+std::string QuotedPrintableParameters(std::string_view text, TTextCharset charset);
+
 // A value for a quoted-printable line of a file: "=XX" for control bytes,
 // "=", bytes from 0x80, ":" and ";", so that neither a line fold nor a
 // reader that cuts lines at ";" and ":" can split it (a ";" would part the
 // components of a structured value).
 std::string QuotedPrintableValue(std::string_view text);
 
-// The character set of a file's lines that name none: the system code page
-// (taken as they stand), or UTF-8 for a file that is UTF-8 by definition
-// (vCard 3.0 and 4.0, vCalendar 2.0).
-enum class TTextCharset { CodePage, Utf8 };
 
 // The name part (before the first ":" outside double quotes) upper-cased
 // and cut at every ";" outside double quotes; the value part (after it) kept
@@ -91,9 +99,9 @@ class TContentLine {
 
   // The value as a text in the system code page: quoted-printable decoded,
   // converted from the line's CHARSET, else from UTF-8 when that is the
-  // file's own set (as it stands when the line names a set iconv does not
-  // know, or none in a code page file; what the code page cannot hold
-  // becomes "?"), and its backslash escapes decoded: "\\", "\;", "\," and
+  // file's own set (as it stands when the line names the code page itself
+  // or a set iconv does not know, or none in a code page file; what the
+  // code page cannot hold becomes "?"), and its backslash escapes decoded: "\\", "\;", "\," and
   // "\n" or "\N" (a line break, CR LF); any other backslash stays.
   std::string Text(TTextCharset unlabelled) const;
   // The components of a structured value (a name, an address), each decoded

@@ -21,7 +21,6 @@ constexpr std::array<std::string_view, kPropertyCount> kProperties = {
     "SUMMARY", "DTSTART", "DTEND", "LOCATION", "PRIORITY", "DESCRIPTION"};
 
 constexpr std::string_view kProductId = "PRODID:TAVRO_ZQ_JUKEBOX";
-constexpr std::string_view kQuotedPrintable = ";ENCODING=QUOTED-PRINTABLE:";
 
 // What a date-time that cannot be read stands for.
 constexpr platform::SystemTime kFallbackTime{2000, 1, 6, 1, 0, 0, 0, 0};
@@ -196,7 +195,7 @@ void TvCalendarEvent::Write(bool utc, TTextMode mode, TTextCharset charset,
       const std::string escaped = BackslashEscaped(*value);
       const std::string text =
           charset == TTextCharset::Utf8 ? platform::codepage::toUtf8(escaped) : escaped;
-      FoldEscapedLine(lines, std::string(property) + std::string(kQuotedPrintable) +
+      FoldEscapedLine(lines, std::string(property) + QuotedPrintableParameters(text, charset) + ":" +
                                  QuotedPrintableValue(text));
     } else {
       // Plain text is the player's line-based record, every text as it is.

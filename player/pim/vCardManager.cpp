@@ -203,8 +203,9 @@ std::string TvCardManager::PropertyLine(std::string_view head, const std::vector
   if (std::none_of(escaped.begin(), escaped.end(), NeedsEscapes)) {
     return std::string(head) + ":" + Joined(escaped);
   }
+  const std::string parameters = QuotedPrintableParameters(Joined(escaped), TTextCharset::CodePage);
   for (std::string& value : escaped) value = QuotedPrintableValue(value);
-  return std::string(head) + ";ENCODING=QUOTED-PRINTABLE:" + Joined(escaped);
+  return std::string(head) + parameters + ":" + Joined(escaped);
 }
 
 std::vector<std::string> TvCardManager::Encode(Form form) {

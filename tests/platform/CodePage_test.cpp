@@ -188,3 +188,28 @@ TEST(CodePage, ThreadsConvertAtTheSameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name a file's CHARSET gives each code page is one iconv knows as that
+// very code page: a text of it converts to itself.
+TEST(CodePage, CharsetNamesNameTheCodePageItself) {
+  struct Row {
+    int codePage;
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {1252, "WINDOWS-1252", "Stra\xDF" "e \x80 \x9F"},
+      {932, "CP932", "\x93\x8C\x8B\x9E \x87\x40 \x95\x5C"},
+      {936, "GBK", "\xB1\xB1\xBE\xA9 \x80"},
+      {949, "CP949", "\xBC\xAD\xBF\xEF \x81\x41"},
+      {950, "CP950", "\xA5\x78\xA5\x5F \xA4\x40"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(platform::codepage::charsetName(row.codePage), row.name);
+    EXPECT_EQ(platform::codepage::fromCharset(row.text, row.name, row.codePage), row.text) << row.name;
+  }
+}
+
+}  // namespace

@@ -613,6 +613,41 @@ for e in c.vevent_list:
   EXPECT_NE(ours.find("Eastern 20061015T080000|2006-10-15 12:00:00\n"), std::string::npos);
 }
 
+// A ".vcs" of the code page names it on a quoted-printable line with bytes
+// from 0x80, so that python3-vobject reads the right text; a VERSION 2.0
+// calendar is UTF-8 by definition and names nothing.
+TEST_F(vCalendarTest, QuotedPrintableLinesNameTheirCodePage) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  sim::Machine machine;
+  machine.setCodePage(1252);
+  for (const char* version : {"1.0", "2.0"}) {
+    SCOPED_TRACE(version);
+    TvCalendarManager calendar;
+    Read(calendar, Calendar("BEGIN:VEVENT\r\nDTSTART:20240101T100000Z\r\nEND:VEVENT\r\n").replace(
+                       std::string("BEGIN:VCALENDAR\r\nVERSION:").size(), 3, version));
+    ASSERT_EQ(calendar.ItemCount(), 1u);
+    calendar.GetEvent(0)->Summary = "Caf\xE9 am Stra\xDF" "enrand";
+    calendar.GetEvent(0)->Location = "Room 1";
+    std::ostringstream out;
+    calendar.SaveToStream(out);
+    const std::string named = std::string(version) == "1.0" ? ";CHARSET=WINDOWS-1252" : "";
+    EXPECT_NE(out.str().find("\r\nSUMMARY" + named + ";ENCODING=QUOTED-PRINTABLE:Caf="), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\r\nLOCATION;ENCODING=QUOTED-PRINTABLE:Room 1\r\n"), std::string::npos) << out.str();
+    const sim::TempFolder dir;
+    const auto output = sim::RunDebianPython(R"(
+import sys, vobject
+c = vobject.readOne(open(sys.argv[1], encoding="utf-8", newline="").read(), allowQP=True)
+sys.stdout.buffer.write(c.vevent.summary.value.encode("utf-8"))
+)",
+                                             {dir.write("cafe.vcs", out.str())});
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(*output, "Caf\xC3\xA9 am Stra\xC3\x9F" "enrand");
+    TvCalendarManager again;
+    Read(again, out.str());
+    EXPECT_EQ(again.GetEvent(0)->Summary, "Caf\xE9 am Stra\xDF" "enrand");
+  }
+}
+
 // Texts as Outlook writes them: quoted-printable with ";" and ":" as they
 // stand and soft line breaks anywhere, so a continuation may look like a
 // property line. Debian's python3-vobject and our reader agree on each.

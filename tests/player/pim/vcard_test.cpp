@@ -274,8 +274,8 @@ TEST(vCardWrite, KeepsWhatTheReaderDecoded) {
        "ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street 1=0D=0ABack house;Town;;123;Land;"},
       {"semicolon in a family name", "N;ENCODING=QUOTED-PRINTABLE:Semi=3Bcolon;Given",
        "N;ENCODING=QUOTED-PRINTABLE:Semi=3Bcolon;Given;;;"},
-      {"tab and = in a title, accent escaped too", "TITLE;QUOTED-PRINTABLE:a=09b=3Dc=E9",
-       "TITLE;ENCODING=QUOTED-PRINTABLE:a=09b=3Dc=E9"},
+      {"tab and = in a title, accent escaped too and its code page named", "TITLE;QUOTED-PRINTABLE:a=09b=3Dc=E9",
+       "TITLE;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:a=09b=3Dc=E9"},
       {"LF in a telephone number", "TEL;CELL;ENCODING=QUOTED-PRINTABLE:1=0A2",
        "TEL;CELL;ENCODING=QUOTED-PRINTABLE:1=0A2"},
       {"semicolon in an organisation unit", "ORG;ENCODING=QUOTED-PRINTABLE:Org;Unit=3BTwo",
@@ -557,6 +557,65 @@ sys.stdout.buffer.write("|".join(fields).encode("cp1252"))
             "Hans-J\xFCrgen|Dr.|M\xFCller & S\xF6hne, GmbH|Vertrieb; Region S\xFC" "d|Leiter, Vertrieb\\S\xFC" "d|"
             "Geb\xE4ude 3, 2. OG|Hauptstra\xDF" "e 12|Veringenstadt|Baden-W\xFCrttemberg|72519|Deutschland|"
             "+49 171 2345678|hans.mueller@example.de|https://example.de/kontakt?a=1,b=2");
+}
+
+// A quoted-printable line that holds bytes from 0x80 names the code page
+// they are in: Debian's python3-vobject reads the right text (the file,
+// all ASCII, read as UTF-8 as a phone reads it), and our reader reads the
+// file back to the same bytes, also where the code page defines no
+// character.
+TEST(vCardOutside, QuotedPrintableLinesNameTheirCodePage) {
+  LUMIVOX_REQUIRE_PYTHON_MODULE("vobject");
+  struct Row {
+    int codePage;
+    std::string street;  // in the code page
+    std::string city;
+    std::string line;    // the line written
+    std::string read;    // what vobject reads, UTF-8
+  };
+  const Row rows[] = {
+      {1252, "Stra\xDF" "e 5\r\nHinterhaus", "K\xF6ln",
+       "ADR;HOME;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:;;Stra=DFe 5=0D=0AHinterhaus;K=F6ln;;;;",
+       "Stra\xC3\x9F" "e 5\r\nHinterhaus|K\xC3\xB6ln"},
+      {932, "\x93\x8C\x8B\x9E\x93\x73\r\n\x95\x5C\x8E\x44", "\x91\xE5\x8D\xE3",
+       "ADR;HOME;CHARSET=CP932;ENCODING=QUOTED-PRINTABLE:;;=93=8C=8B=9E=93s=0D=0A=95\\=8ED;=91=E5=8D=E3;;;;",
+       "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\r\n\xE8\xA1\xA8\xE6\x9C\xAD|\xE5\xA4\xA7\xE9\x98\xAA"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.codePage);
+    sim::Machine machine;
+    machine.setCodePage(row.codePage);
+    TvCardManager card;
+    card.SetFormattedName("Ann");
+    TAddress home;
+    home.flags[kAdrHome] = true;
+    home.street = row.street;
+    home.locality = row.city;
+    card.AddAddress(home);
+    const std::vector<std::string> lines = WrittenLines(card);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << lines[3];
+    const auto output = ReadByPython(card, R"(
+import sys, vobject
+c = vobject.readOne(open(sys.argv[1], encoding="utf-8", newline="").read(), allowQP=True)
+sys.stdout.buffer.write((c.adr.value.street + "|" + c.adr.value.city).encode("utf-8"))
+)");
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(*output, row.read);
+    std::ostringstream out;
+    card.SaveToStream(out);
+    const TvCardManager again = Read(out.str());
+    TAddress read;
+    ASSERT_TRUE(again.GetAddress(0, read));
+    EXPECT_EQ(read, home);
+  }
+  // A byte the code page leaves undefined comes back as it was.
+  sim::Machine machine;
+  machine.setCodePage(1252);
+  TvCardManager card;
+  card.SetTitle("a\x81\x8D\r\nb");
+  std::ostringstream out;
+  card.SaveToStream(out);
+  EXPECT_EQ(Read(out.str()).GetTitle(), "a\x81\x8D\r\nb");
 }
 
 // A vCard 2.1 with soft line breaks whose continuations hold ":" and ";",
