@@ -1,15 +1,20 @@
 #include "app/core/SongFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/TextCompare.h"
 #include "player/device/ZqDev.h"
 #include "player/files/ZqUtil.h"
 
 namespace {
+
+// The kinds a double click opens.
+constexpr std::array<const char*, 6> kPlayable = {".MP2", ".MP3", ".WMA", ".OGG", ".WAV", ".VOC"};
 
 // The path's components with "." dropped and ".." taking the one before
 // away, joined again by backslashes; nothing when ".." climbs above the drive.
@@ -65,6 +70,14 @@ std::vector<std::string> SongRowTexts(const TZqDev& device, int record) {
   texts.push_back(ShownFileName(SongFilePath(device, record)));
   return texts;
 }
+
+void PlayFile(const std::string& path) {
+  const std::string extension = UpperCaseAnsi(ExtensionOf(path));
+  const bool playable = std::find(kPlayable.begin(), kPlayable.end(), extension) != kPlayable.end();
+  if (playable && platform::fileExists(path)) platform::openDocument(path);
+}
+
+void PlaySongRecord(const TZqDev& device, int record) { PlayFile(SongFilePath(device, record)); }
 
 bool MayDeleteSongFile(const TZqDev& device, const std::string& path) {
   const std::optional<std::string> resolved = ResolveDots(path);

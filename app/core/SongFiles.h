@@ -1,7 +1,8 @@
 #pragma once
 // The song files behind the song records, as the My Collections tab shows,
-// copies and deletes them: a record's path on the player, the name a list
-// shows for it, the row texts of the song lists, and deleting songs.
+// opens, copies and deletes them: a record's path on the player, the name a
+// list shows for it, the row texts of the song lists, opening a song (also
+// a PC's file, for the Transfers tab), and deleting songs.
 //
 // Deleting is guarded: a record's folder is data read from the player, so a
 // file is deleted only when its path, with "." and ".." resolved, lies below
@@ -29,6 +30,12 @@ std::string ShownFileName(const std::string& path);
 // year when the player keeps it, the file name. Empty for a record of -1 or
 // one that does not exist.
 std::vector<std::string> SongRowTexts(const TZqDev& device, int record);
+
+// Opens the file with the desktop's program for it, when it exists and is
+// of a kind a double click plays (MP2, MP3, WMA, OGG, WAV, VOC).
+void PlayFile(const std::string& path);
+// PlayFile of the record's song file.
+void PlaySongRecord(const TZqDev& device, int record);
 
 // True when the path, "." and ".." resolved, lies below the player's MYMUSIC
 // folder and not below its DB folder.

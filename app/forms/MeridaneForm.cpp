@@ -406,6 +406,36 @@ void TMeridaneForm::DatabaseCrashed() {
   GuardedLater(this, [this] { ShowNotice(session_.Text("DB_CRASHED")); });
 }
 
+// What else the tabs ask of the window
+
+void TMeridaneForm::SetExtraItemsEnabled(bool enabled) {
+  for (QWidget* button : {FWB, StartPB, SyncB, OkB}) button->setEnabled(enabled);
+}
+
+void TMeridaneForm::SetCollectionsTabEnabled(bool enabled) { MyColTabSheet->setEnabled(enabled); }
+
+void TMeridaneForm::ShowWorking(const std::string& statusKey) {
+  StaAni->show();
+  StaAni->SetActive(true);
+  ApStaBar->showMessage(FromAnsi(session_.Text(statusKey)));
+}
+
+void TMeridaneForm::ShowWorkDone() {
+  StaAni->SetActive(false);
+  StaAni->hide();
+  ApStaBar->clearMessage();
+}
+
+void TMeridaneForm::ShowPage(QWidget& page) { FormPageControl->setCurrentWidget(&page); }
+
+TFileChooser& TMeridaneForm::Chooser(TChooser chooser) {
+  // In the order of TChooser.
+  TFileChooser* const choosers[] = {BackToPcDialog, ExportDialog, IMportOpenDialog};
+  return *choosers[static_cast<int>(chooser)];
+}
+
+TShownCollections& TMeridaneForm::Collections() { return *MyColTabSheet; }
+
 void TMeridaneForm::StopAllWorkers() {
   waitingSwitches_ = 0;
   // Freeing tells each worker to stop before waiting for it: a copy waiting
@@ -547,17 +577,15 @@ void TMeridaneForm::WMDbThreadDone(const platform::Message& message) {
 }
 
 void TMeridaneForm::ShowRebuildRunning(bool running) {
-  StaAni->setVisible(running);
-  StaAni->SetActive(running);
   FWB->setEnabled(!running);
   StartPB->setEnabled(!running);
   if (running) {
-    ApStaBar->showMessage(FromAnsi(session_.Text("AP_STA_REBUILD")));
+    ShowWorking("AP_STA_REBUILD");
     FormPageControl->setCursor(Qt::WaitCursor);
     FormPageControl->setEnabled(false);
   } else {
     // The tabs stay disabled: the rebuilt database is used after a restart.
-    ApStaBar->clearMessage();
+    ShowWorkDone();
     FormPageControl->unsetCursor();
   }
 }

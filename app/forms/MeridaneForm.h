@@ -5,7 +5,8 @@
 // start-up in its order - creation, languages, the player, the databases -
 // and the close, and keeps the handlers of the window as a whole. Each tab
 // is its own class (tabs/) with its components and handlers; what they
-// share comes to them in one TMainShared.
+// share comes to them in one TMainShared, and what they ask of the window
+// and of each other through the TMainWindow it implements (MainShared.h).
 //
 // Handlers are public and named after the component and event, so tests
 // call them as a click would. Everything Qt calls goes through the error
@@ -41,7 +42,7 @@ enum class TStartupState {
   Terminated,     // no player, or the user gave up on a held database file
 };
 
-class TMeridaneForm : public QMainWindow {
+class TMeridaneForm : public QMainWindow, public TMainWindow {
   Q_OBJECT
 
  public:
@@ -78,34 +79,25 @@ class TMeridaneForm : public QMainWindow {
   // is restored, else it (or its modal box) comes to the front.
   void BringToFront();
 
-  // The long job running now; handlers decide by it (JobState.h).
-  TJob RunningJob() const { return job_; }
-  // The caller has started the job's worker: the job's button shows its
-  // Cancel text, and the language box stays disabled until it ends.
-  void StartJob(TJob job);
-  // The job is over (its worker freed): every job button shows its idle
-  // text, and a language switch that came meanwhile runs next.
-  void EndJob();
+  // What the tabs ask of the window (MainShared.h).
+  TJob RunningJob() const override { return job_; }
+  void StartJob(TJob job) override;
+  void EndJob() override;
+  bool CheckDevice() override;
+  void PlayerGone() override;
+  TSaved SavePlayerFiles(const std::function<bool()>& save) override;
+  TSaved SaveSongDatabases() override;
+  void DatabaseCrashed() override;
+  TMessageBridge& Posted() override { return posted_; }
+  platform::WindowHandle Window() const override { return posted_.Handle(); }
+  void SetExtraItemsEnabled(bool enabled) override;
+  void SetCollectionsTabEnabled(bool enabled) override;
+  void ShowWorking(const std::string& statusKey) override;
+  void ShowWorkDone() override;
+  void ShowPage(QWidget& page) override;
+  TFileChooser& Chooser(TChooser chooser) override;
+  TShownCollections& Collections() override;
 
-  // The device check every command that touches the player runs first: True
-  // while device 0 is connected; else the player-gone routine, and False.
-  bool CheckDevice();
-  // The player is gone: "OP_NODEV" is shown, then every worker stopped, then
-  // the window closed, without a question about the note (it cannot be
-  // saved) and without a veto.
-  void PlayerGone();
-  // How saving files on the player went.
-  enum class TSaved { Yes, Failed, PlayerGone };
-  // Runs a save of the player's files (True when all were written) and
-  // tells a failure: with the player gone by the player-gone routine
-  // (return at once, the window is closing), else by "MSG_SAVING_FAIL".
-  TSaved SavePlayerFiles(const std::function<bool()>& save);
-  // Saves the player's music databases, as every command and job ends that
-  // changed them, through SavePlayerFiles.
-  TSaved SaveSongDatabases();
-  // The song database is not ready: the page control is disabled, and
-  // "DB_CRASHED" is told once Qt has finished the show that found it.
-  void DatabaseCrashed();
   // Tells each worker to stop, waits for it and frees it - file operation,
   // rebuild, PIM - as the slots hold them now; the job ends, its lists are
   // emptied and a waiting language switch is dropped.
@@ -130,10 +122,6 @@ class TMeridaneForm : public QMainWindow {
 
   TAppSession& Session() { return session_; }
   TPrompts& Prompts() { return prompts_; }
-  // The window's posted messages: workers post to Window(), tabs register
-  // their handlers by message number.
-  TMessageBridge& Posted() { return posted_; }
-  platform::WindowHandle Window() const { return posted_.Handle(); }
 
   QTabWidget* FormPageControl;
   TTransferTab* TransferTabSheet;

@@ -5,7 +5,6 @@
 
 #include "app/core/ErrorGuard.h"
 #include "app/core/MessageBoxes.h"
-#include "app/forms/tabs/MyColTab.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
 #include "app/forms/widgets/ButtonRow.h"
 #include "app/forms/widgets/Named.h"
@@ -17,7 +16,7 @@ constexpr const char* kNewCollection = "New Collection";
 
 }  // namespace
 
-TListsForm::TListsForm(QWidget* owner, TMyColTab& collections)
+TListsForm::TListsForm(QWidget* owner, TShownCollections& collections)
     : QDialog(owner), Table("ListsForm"), collections_(collections) {
   setObjectName("ListsForm");
   setWindowTitle(kAppCaption);
@@ -55,7 +54,7 @@ void TListsForm::SetNoButtonVisible(bool visible) { CancelB->setVisible(visible)
 
 void TListsForm::FormShow() {
   LstView->clear();
-  QTreeWidget& main = *collections_.LstView;
+  const QTreeWidget& main = collections_.ShownTree();
   for (int i = 0; i < main.topLevelItemCount(); ++i) {
     auto* const node = new QTreeWidgetItem(LstView, {main.topLevelItem(i)->text(0)});
     node->setIcon(0, main.topLevelItem(i)->icon(0));
@@ -75,14 +74,15 @@ int TListsForm::SelectedPosition() const {
 
 void TListsForm::Edited(int position, const QString& text) {
   collections_.LstViewEdited(position, text);
-  const QTreeWidgetItem* const main = collections_.LstView->topLevelItem(position);
+  const QTreeWidgetItem* const main = collections_.ShownTree().topLevelItem(position);
   if (main != nullptr) LstView->topLevelItem(position)->setText(0, main->text(0));
 }
 
 void TListsForm::NewBClick() {
   if (collections_.AddCollection(kNewCollection) < 0) return;
   auto* const node = new QTreeWidgetItem(LstView, {kNewCollection});
-  const QTreeWidgetItem* const main = collections_.LstView->topLevelItem(collections_.LstView->topLevelItemCount() - 1);
+  const QTreeWidget& shown = collections_.ShownTree();
+  const QTreeWidgetItem* const main = shown.topLevelItem(shown.topLevelItemCount() - 1);
   if (main != nullptr) node->setIcon(0, main->icon(0));
   node->setFlags(node->flags() | Qt::ItemIsEditable);
   LstView->setCurrentItem(node);

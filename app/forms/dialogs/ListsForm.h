@@ -1,9 +1,9 @@
 #pragma once
 // TListsForm ("ListsForm"): asks which collection songs go to. Its tree
-// shows the main window's collections (LstView of the My Collections tab)
-// in the same order; only user collections can be chosen, they can be
-// renamed in place (the main tree's handlers store the name), and "New"
-// makes a collection on the spot by the tab's one collection-add routine.
+// shows the collections as the My Collections tab shows them, in the same
+// order (ShownCollections.h); only user collections can be chosen, they can
+// be renamed in place (stored as the tab's tree stores a name), and "New"
+// makes a collection on the spot by the one collection-add routine.
 //
 // "Ok" accepts the chosen collection, "No" adds to none, "Cancel" (also the
 // window's close box and Esc) stops the whole command. The opener runs
@@ -15,14 +15,13 @@
 #include <QTreeWidget>
 
 #include "app/core/MsgStringList.h"
-
-class TMyColTab;
+#include "app/forms/ShownCollections.h"
 
 class TListsForm : public QDialog {
   Q_OBJECT
 
  public:
-  TListsForm(QWidget* owner, TMyColTab& collections);
+  TListsForm(QWidget* owner, TShownCollections& collections);
 
   // Shows or hides "No" (Add To Collection has no use for it).
   void SetNoButtonVisible(bool visible);
@@ -54,5 +53,5 @@ class TListsForm : public QDialog {
  private:
   void Edited(int position, const QString& text);
 
-  TMyColTab& collections_;
+  TShownCollections& collections_;
 };

@@ -10,21 +10,22 @@
 #include <QVBoxLayout>
 
 #include "app/core/AnsiText.h"
+#include "app/core/AppSession.h"
 #include "app/core/Collections.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/MessageBoxes.h"
 #include "app/core/MsgStringList.h"
 #include "app/core/SongFiles.h"
-#include "app/forms/FormLanguage.h"
-#include "app/forms/MeridaneForm.h"
 #include "app/core/SongTagEdit.h"
+#include "app/forms/FormLanguage.h"
+#include "app/forms/Prompts.h"
 #include "app/forms/dialogs/Id3Form.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/dialogs/LstNameForm.h"
 #include "app/forms/dialogs/ProgressForm.h"
 #include "app/forms/tabs/CategoryTree.h"
-#include "app/forms/tabs/TransferTab.h"
 #include "app/forms/widgets/CaptionEditDelegate.h"
+#include "app/forms/widgets/FileChooser.h"
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/SelectedItem.h"
 #include "app/forms/widgets/StyleRows.h"
@@ -203,7 +204,7 @@ TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? So
 bool TMyColTab::PlayerGone() { return !shared_.form.CheckDevice(); }
 
 bool TMyColTab::SaveOrPlayerGone(const std::function<bool()>& save) {
-  return shared_.form.SavePlayerFiles(save) == TMeridaneForm::TSaved::PlayerGone;
+  return shared_.form.SavePlayerFiles(save) == TMainWindow::TSaved::PlayerGone;
 }
 
 template <class Dialog>
@@ -247,6 +248,8 @@ int TMyColTab::AddCollection(const std::string& name) {
   AddCollectionNode(name);
   return group;
 }
+
+void TMyColTab::SelectLastCollection() { LstView->setCurrentItem(LstView->topLevelItem(LstView->topLevelItemCount() - 1)); }
 
 int TMyColTab::SelectedCollectionPosition() const {
   QTreeWidgetItem* const node = SelectedItem(*LstView);
@@ -319,8 +322,8 @@ std::vector<std::string> TMyColTab::ColStringsData(int row) const {
 
 void TMyColTab::PlayMusic(const QTreeView& list) {
   const int row = list.currentIndex().row();
-  if (row < 0) return;
-  shared_.form.TransferTabSheet->PlaySongRecord(&list == SortStrings ? SortStringsRecord(row) : ColStringsRecord(row));
+  if (row < 0 || Device() == nullptr) return;
+  PlaySongRecord(*Device(), &list == SortStrings ? SortStringsRecord(row) : ColStringsRecord(row));
 }
 
 void TMyColTab::ColStringsClick() {
@@ -331,7 +334,7 @@ void TMyColTab::ColStringsClick() {
   OnlyLstAddB();
 }
 
-bool TMyColTab::LstViewEditing(int position) { return IsUserCollection(CollectionGroupIndex(Device(), position)); }
+bool TMyColTab::LstViewEditing(int position) const { return IsUserCollection(CollectionGroupIndex(Device(), position)); }
 
 void TMyColTab::LstViewEdited(int position, const QString& text) {
   const int group = CollectionGroupIndex(Device(), position);
@@ -347,11 +350,11 @@ void TMyColTab::LstViewEdited(int position, const QString& text) {
 
 void TMyColTab::LstAddBClick() {
   if (PlayerGone() || Songs()->GetCollectionList() == nullptr) return;
-  TLstNameForm dialog(&shared_.form, *Songs()->GetCollectionList(), std::string());
+  TLstNameForm dialog(window(), *Songs()->GetCollectionList(), std::string());
   RunDialog(dialog);
   if (!dialog.Accepted || PlayerGone()) return;
   if (AddCollection(platform::codepage::cut(dialog.Name(), kNewNameBytes)) < 0) return;
-  LstView->setCurrentItem(LstView->topLevelItem(LstView->topLevelItemCount() - 1));
+  SelectLastCollection();
 }
 
 void TMyColTab::LstDelBClick() {
@@ -380,7 +383,7 @@ void TMyColTab::LstRenameBClick() {
   if (!IsUserCollection(group) || PlayerGone()) return;
   TZqLst* const names = Songs()->GetCollectionList();
   if (names == nullptr) return;
-  TLstNameForm dialog(&shared_.form, *names, names->GetName(group));
+  TLstNameForm dialog(window(), *names, names->GetName(group));
   RunDialog(dialog);
   if (!dialog.Accepted || PlayerGone()) return;
   names->SetName(group, dialog.Name());
@@ -541,7 +544,7 @@ void TMyColTab::SortAddBClick() {
   const std::vector<int> rows = SelectedRows(*SortStrings);
   if (rows.empty() || rows.front() >= Songs()->GetSongDb()->GetRecordCount()) return;
   const std::vector<int> records = SelectedSortRecords();
-  TListsForm dialog(&shared_.form, *this);
+  TListsForm dialog(window(), *this);
   dialog.SetNoButtonVisible(false);
   RunDialog(dialog);
   const int position = dialog.SelectedPosition();
@@ -572,7 +575,7 @@ void TMyColTab::SortDelBClick() {
   if (PlayerGone() || SortViewRootIdxToLddbIdx() < 0) return;
   SortAddBForSelection();
   const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), SelectedSortRecords());
-  if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
+  if (shared_.form.SaveSongDatabases() == TMainWindow::TSaved::PlayerGone) return;
   SortAddB->setEnabled(false);
   AfterSongsDeleted(allFilesDeleted);
 }
@@ -584,7 +587,7 @@ void TMyColTab::ColRemoveBClick() {
   std::vector<int> records = SelectedCollectionRecords(group);
   if (ColRemoveCheckBox->isChecked()) {
     const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), records);
-    if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
+    if (shared_.form.SaveSongDatabases() == TMainWindow::TSaved::PlayerGone) return;
     if (SelectedSortNode() != nullptr && SelectedSortNode()->parent() != nullptr) {
       categories_->RecaptionFirstLevels({TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre, TListKind::kDvr});
     }
@@ -603,7 +606,7 @@ bool TMyColTab::EditTags(int record, bool collectionCommand) {
   const TId3Info shown = SongTagInfo(*Device(), record);
   TId3Info edited = shown;
   bool accepted = false;
-  TId3Form dialog(&shared_.form, edited, Device()->HasFlag(kProfileYearField), true, &accepted);
+  TId3Form dialog(window(), edited, Device()->HasFlag(kProfileYearField), true, &accepted);
   RunDialog(dialog);
   if (!accepted || PlayerGone()) return false;
   if (!WriteSongTags(*Device(), record, shown, edited,
@@ -652,7 +655,7 @@ void TMyColTab::SortSearchBClick() {
   SortAddBForSelection();
   TId3Info criteria;
   bool accepted = false;
-  TId3Form dialog(&shared_.form, criteria, false, false, &accepted);
+  TId3Form dialog(window(), criteria, false, false, &accepted);
   RunDialog(dialog);
   if (!accepted || ListOf(TListKind::kSearchResult) == nullptr) return;
   Songs()->SetSearchResults(Songs()->GetSongDb()->Search(criteria, Songs()->GetSongLimit()));
@@ -672,14 +675,14 @@ void TMyColTab::SendToPc(const std::vector<int>& records) {
     names.push_back(TZqDev::StripDupName(ShownFileName(source)));
   }
   if (sources.empty()) return;
-  TFileChooser& chooser = *shared_.form.BackToPcDialog;
+  TFileChooser& chooser = shared_.form.Chooser(TMainWindow::TChooser::BackToPc);
   chooser.FileName.clear();
   for (const std::string& name : names) chooser.FileName += names.size() == 1 ? name : name + ";";
   if (!shared_.prompts.Execute(chooser) || chooser.FileName.empty()) return;
   const std::string folder = WithTrailingBackslash(FolderOf(chooser.FileName));
   std::vector<std::string> targets;
   for (const std::string& name : names) targets.push_back(folder + name);
-  TProgressForm dialog(&shared_.form, static_cast<int>(sources.size()), targets, sources, false);
+  TProgressForm dialog(window(), static_cast<int>(sources.size()), targets, sources, false);
   RunDialog(dialog);
 }
 

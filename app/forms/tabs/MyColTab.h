@@ -27,6 +27,7 @@
 
 #include "app/core/SongListModel.h"
 #include "app/forms/MainShared.h"
+#include "app/forms/ShownCollections.h"
 #include "app/forms/tabs/CategoryTree.h"
 #include "player/db/GrpMethod.h"
 
@@ -35,7 +36,7 @@ class TZqDbM;
 class TZqDev;
 class TZqLDB;
 
-class TMyColTab : public QWidget {
+class TMyColTab : public QWidget, public TShownCollections {
   Q_OBJECT
 
  public:
@@ -75,22 +76,20 @@ class TMyColTab : public QWidget {
   // The collection tree: one root node per shown collection, named from
   // MyCol.lst up to CollectionLimit. Adds nodes only while the tree is empty.
   void UpdateLstView();
-  // The one way a collection is made (the new-collection button, the lists
-  // dialog's "New", a dropped play list): MyCol.lst, MYCOL.LDD, both saved,
-  // and a root node at the end of LstView. The new group's index; -1 when
-  // the player's collection files are full, after the warning
-  // "MSG_SAVING_FAIL" (nothing was added then).
-  int AddCollection(const std::string& name);
+  // The collections as others use them (ShownCollections.h): the tree is
+  // LstView; a collection is made by the new-collection button, the lists
+  // dialog's "New" and a dropped play list alike.
+  const QTreeWidget& ShownTree() const override { return *LstView; }
+  int AddCollection(const std::string& name) override;
+  void SelectLastCollection() override;
   // The position of the selected collection node; -1 without one.
   int SelectedCollectionPosition() const;
 
   // Collection handlers.
   void LstViewClick();
   void LstViewChange();
-  // May the caption at the position be edited? Only a user collection's.
-  bool LstViewEditing(int position);
-  // The edit of the caption at the position ended with the text.
-  void LstViewEdited(int position, const QString& text);
+  bool LstViewEditing(int position) const override;
+  void LstViewEdited(int position, const QString& text) override;
   void LstAddBClick();
   void LstDelBClick();
   void LstRenameBClick();
@@ -103,7 +102,7 @@ class TMyColTab : public QWidget {
   std::vector<std::string> SortStringsData(int row) const;
   std::vector<std::string> ColStringsData(int row) const;
   // A double click in either song list: the current row's song file is
-  // opened as the Transfers tab opens a song.
+  // opened (PlaySongRecord).
   void PlayMusic(const QTreeView& list);
 
   // Song commands.

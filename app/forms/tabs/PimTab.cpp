@@ -13,17 +13,19 @@
 #include "app/core/AppSession.h"
 #include "app/core/ErrorGuard.h"
 #include "app/core/FileNames.h"
+#include "app/core/MessageBridge.h"
 #include "app/core/MessageBoxes.h"
 #include "app/core/QtDates.h"
 #include "app/core/SafeSave.h"
 #include "app/forms/ComponentNames.h"
 #include "app/forms/FormLanguage.h"
-#include "app/forms/MeridaneForm.h"
+#include "app/forms/Prompts.h"
 #include "app/forms/dialogs/FormCalendarEdit.h"
 #include "app/forms/dialogs/FormCardEdit.h"
 #include "app/forms/dialogs/ImportListForm.h"
 #include "app/forms/dialogs/ImprotSourceForm.h"
 #include "app/forms/widgets/ButtonRow.h"
+#include "app/forms/widgets/FileChooser.h"
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/SelectedItem.h"
 #include "app/forms/widgets/StyleRows.h"
@@ -380,7 +382,7 @@ bool TPimTab::RefuseWhenFull(const Store& store) {
 template <class Dialog, class Store>
 void TPimTab::NewEntry(Store& store, const std::string& folder, const std::string& extension) {
   if (RefuseWhenFull(store)) return;
-  Dialog dialog(&shared_.form);
+  Dialog dialog(window());
   ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.PrepareNew();
   if (shared_.prompts.Exec(dialog) != QDialog::Accepted) return;
@@ -392,7 +394,7 @@ void TPimTab::EditContact(int row) {
   // The store knows the file by its short name, which a save may change.
   const std::string sourceFile = ContactFolder() + Contacts().GetFileName(row);
   if (!platform::fileExists(sourceFile)) return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
-  TFormCardEdit dialog(&shared_.form);
+  TFormCardEdit dialog(window());
   ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.LoadFromFile(sourceFile);
   if (shared_.prompts.Exec(dialog) != QDialog::Accepted || !dialog.Changed) return;
@@ -405,7 +407,7 @@ void TPimTab::EditContact(int row) {
 void TPimTab::EditEvent(const TSelectedEvent& selected) {
   const std::string sourceFile = EventFolder() + selected.record.sourceName;
   if (!platform::fileExists(sourceFile)) return ShowNotice(shared_.session.Text("MSG_PIM_DB_ERR"));
-  TFormCalendarEdit dialog(&shared_.form);
+  TFormCalendarEdit dialog(window());
   ApplyToDialog(shared_.session.Languages(), dialog);
   // A file of several events that no longer holds this one is not the
   // store's: nothing is opened, and nothing written.
@@ -448,7 +450,7 @@ void TPimTab::DeleteEvent(const TSelectedEvent& selected) {
 
 void TPimTab::ExportSource(const std::string& sourceFile, const char* filter, const char* defaultExt,
                            const std::string& proposedName) {
-  TFileChooser& chooser = *shared_.form.ExportDialog;
+  TFileChooser& chooser = shared_.form.Chooser(TMainWindow::TChooser::Export);
   chooser.Filter = filter;
   chooser.DefaultExt = defaultExt;
   chooser.FileName = proposedName;
@@ -464,14 +466,14 @@ void TPimTab::ExportSource(const std::string& sourceFile, const char* filter, co
 template <class Store>
 void TPimTab::Import(Store& store, bool events) {
   if (RefuseWhenFull(store)) return;
-  TImprotSourceForm source(&shared_.form, events);
+  TImprotSourceForm source(window(), events);
   ApplyToDialog(shared_.session.Languages(), source);
   source.FormShow();
   if (shared_.prompts.Exec(source) != QDialog::Accepted) return;
   const int choice = source.ItemIndex();
   if (choice < 0) return;
   if (choice != TImprotSourceForm::kFromFile) {
-    TImportListForm list(&shared_.form, shared_.session, choice, events);
+    TImportListForm list(window(), shared_.session, choice, events);
     ApplyToDialog(shared_.session.Languages(), list);
     shared_.prompts.Exec(list);
     // The player may have left while the list ran.
@@ -487,7 +489,7 @@ void TPimTab::Import(Store& store, bool events) {
 
 template <class Store>
 void TPimTab::ImportFile(Store& store, const std::string& folder, const char* filter, const char* defaultExt) {
-  TFileChooser& chooser = *shared_.form.IMportOpenDialog;
+  TFileChooser& chooser = shared_.form.Chooser(TMainWindow::TChooser::Import);
   chooser.Filter = filter;
   chooser.DefaultExt = defaultExt;
   chooser.FileName.clear();

@@ -20,7 +20,8 @@
 #include "app/core/NoteText.h"
 #include "app/core/SafeSave.h"
 #include "app/forms/ComponentNames.h"
-#include "app/forms/MeridaneForm.h"
+#include "app/forms/Prompts.h"
+#include "app/forms/widgets/FileChooser.h"
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/SelectedItem.h"
 #include "platform/FileSystem.h"
@@ -358,7 +359,7 @@ void TTextEditTab::tbtnDeleteClick() {
 
 void TTextEditTab::tbtnImportClick() {
   if (!CheckDevice()) return;
-  TFileChooser& chooser = *shared_.form.IMportOpenDialog;
+  TFileChooser& chooser = shared_.form.Chooser(TMainWindow::TChooser::Import);
   chooser.Filter = kNoteFilter;
   chooser.DefaultExt = kNoteDefaultExt;
   chooser.FileName.clear();
@@ -384,7 +385,7 @@ void TTextEditTab::tbtnImportClick() {
 void TTextEditTab::tbtnExportClick() {
   QTreeWidgetItem* const node = SelectedNote();
   if (node == nullptr || !CheckDevice()) return;
-  TFileChooser& chooser = *shared_.form.ExportDialog;
+  TFileChooser& chooser = shared_.form.Chooser(TMainWindow::TChooser::Export);
   chooser.Filter = kNoteFilter;
   chooser.DefaultExt = kNoteDefaultExt;
   chooser.FileName = ToAnsi(NoteName(node)) + std::string(kNoteExtension);

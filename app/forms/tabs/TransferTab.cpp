@@ -8,28 +8,29 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "app/core/AnsiText.h"
 #include "app/core/AppSession.h"
 #include "app/core/Collections.h"
 #include "app/core/ErrorGuard.h"
+#include "app/core/MessageBridge.h"
 #include "app/core/MessageBoxes.h"
 #include "app/core/MsgStringList.h"
 #include "app/core/SongFiles.h"
 #include "app/forms/FormLanguage.h"
-#include "app/forms/MeridaneForm.h"
+#include "app/forms/Prompts.h"
+#include "app/forms/ShownCollections.h"
 #include "app/forms/WindowGeometry.h"
 #include "app/forms/dialogs/ListsForm.h"
 #include "app/forms/widgets/ButtonRow.h"
+#include "app/forms/widgets/FileChooser.h"
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/StyleRows.h"
 #include "platform/Drives.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
-#include "platform/Process.h"
 #include "player/device/ZqDev.h"
 #include "player/workers/FileOpThread.h"
 
@@ -42,17 +43,9 @@ constexpr int kFindNameShown = 16;
 // The refused files one box names at most.
 constexpr std::size_t kRefusedShown = 10;
 
-// The kinds a double click opens.
-constexpr std::array<const char*, 6> kPlayable = {".MP2", ".MP3", ".WMA", ".OGG", ".WAV", ".VOC"};
-
 std::string UpperExtension(const std::string& path) { return UpperCaseAnsi(ExtensionOf(path)); }
 
 bool IsVoice(const std::string& path) { return UpperExtension(path) == ".VOC"; }
-
-bool IsPlayable(const std::string& path) {
-  const std::string extension = UpperExtension(path);
-  return std::find(kPlayable.begin(), kPlayable.end(), extension) != kPlayable.end();
-}
 
 // "X:\" of a path's drive; empty when it names none.
 std::string RootOf(const std::string& path) {
@@ -387,13 +380,7 @@ void TTransferTab::PlayMusic(const QListWidget& list) {
   const int row = list.currentRow();
   if (row < 0) return;
   const std::string path = &list == TransferFileListBox ? SourcePathOf(row) : ToAnsi(list.item(row)->text());
-  if (IsPlayable(path) && platform::fileExists(path)) platform::openDocument(path);
-}
-
-void TTransferTab::PlaySongRecord(int recordNumber) {
-  if (shared_.session.Device() == nullptr) return;
-  const std::string path = SongFilePath(*shared_.session.Device(), recordNumber);
-  if (IsPlayable(path) && platform::fileExists(path)) platform::openDocument(path);
+  PlayFile(path);
 }
 
 // Jobs
@@ -450,17 +437,11 @@ void TTransferTab::SetTransferTabSheetComponentsEnabled(bool enabled) {
   }
 }
 
-void TTransferTab::SetExtraItemsEnabled(bool enabled) {
-  for (QWidget* button : {shared_.form.FWB, shared_.form.StartPB, shared_.form.SyncB, shared_.form.OkB}) {
-    button->setEnabled(enabled);
-  }
-}
-
 void TTransferTab::EnterJob(TJob job, QPushButton* button) {
   SetTransferTabSheetComponentsEnabled(false);
-  SetExtraItemsEnabled(false);
+  shared_.form.SetExtraItemsEnabled(false);
   ckbAddToCollection->setEnabled(false);
-  shared_.form.MyColTabSheet->setEnabled(false);
+  shared_.form.SetCollectionsTabEnabled(false);
   button->setEnabled(true);
   shared_.form.StartJob(job);
 }
@@ -469,9 +450,9 @@ void TTransferTab::LeaveJob() {
   shared_.session.Workers().FileOp.Free();
   shared_.session.Job().Clear();
   SetTransferTabSheetComponentsEnabled(true);
-  SetExtraItemsEnabled(true);
+  shared_.form.SetExtraItemsEnabled(true);
   ckbAddToCollection->setEnabled(true);
-  shared_.form.MyColTabSheet->setEnabled(true);
+  shared_.form.SetCollectionsTabEnabled(true);
   shared_.form.EndJob();
   for (QProgressBar* bar : {TransferTotalProgressBar, TransferTrackProgressBar}) bar->setValue(0);
 }
@@ -500,10 +481,8 @@ void TTransferTab::TransferFindBClick() {
       std::min<std::size_t>(shared_.session.FindRecs().size(), std::numeric_limits<std::uint16_t>::max()));
   StartFileOpWorker(nullptr, limit, TransferFindCheckBox->isChecked(), "Find failed!!");
 
-  shared_.form.StaAni->show();
-  shared_.form.StaAni->SetActive(true);
+  shared_.form.ShowWorking("AP_STA_FIND_FILE");
   EnterJob(TJob::Find, TransferFindB);
-  shared_.form.ApStaBar->showMessage(FromAnsi(Text("AP_STA_FIND_FILE")));
 }
 
 void TTransferTab::WMFileOpFind(const platform::Message& message) {
@@ -521,9 +500,7 @@ void TTransferTab::FindEnded() {
   EndWorker();
   LeaveJob();
   TransferFileFilterBox->setEnabled(false);
-  shared_.form.StaAni->SetActive(false);
-  shared_.form.StaAni->hide();
-  shared_.form.ApStaBar->clearMessage();
+  shared_.form.ShowWorkDone();
 }
 
 // Send To Player
@@ -572,10 +549,10 @@ void TTransferTab::TransferSendToPlayerBClick() {
 }
 
 std::optional<int> TTransferTab::ChooseCollection() {
-  TListsForm dialog(&shared_.form, *shared_.form.MyColTabSheet);
+  TListsForm dialog(window(), shared_.form.Collections());
   ApplyToDialog(shared_.session.Languages(), dialog);
   dialog.FormShow();
-  CenterOverForm(&shared_.form, dialog);
+  CenterOverForm(window(), dialog);
   shared_.prompts.Exec(dialog);
   // The dialog's own event loop may have met a gone player: the window is closing.
   if (dialog.Stopped || shared_.session.Device() == nullptr) return std::nullopt;
@@ -641,7 +618,7 @@ void TTransferTab::SendEnded() {
   LeaveJob();
   // A copy that failed because the player went ends in the player-gone
   // routine alone, not as a copy error with refused files.
-  if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
+  if (shared_.form.SaveSongDatabases() == TMainWindow::TSaved::PlayerGone) return;
   ShowCopyResult(result);
   if (refusedTargets_.empty()) return;
   std::string names;
@@ -679,7 +656,7 @@ void TTransferTab::TransferBackToPcBClick() {
   }
   std::vector<std::string> names;
   for (const std::string& source : sources) names.push_back(NameOf(TZqDev::StripDupName(source)));
-  TFileChooser& chooser = *shared_.form.BackToPcDialog;
+  TFileChooser& chooser = shared_.form.Chooser(TMainWindow::TChooser::BackToPc);
   chooser.FileName.clear();
   for (const std::string& name : names) chooser.FileName += sources.size() == 1 ? name : name + ";";
   if (!shared_.prompts.Execute(chooser)) return;
@@ -736,10 +713,10 @@ void TTransferTab::TakePlayList(const std::string& path) {
     return;  // unreadable: skipped like a file of another kind
   }
   const std::string name = NameOf(path);
-  TMyColTab& collections = *shared_.form.MyColTabSheet;
+  TShownCollections& collections = shared_.form.Collections();
   const int group = collections.AddCollection(WithoutExtension(name));
   if (group < 0) return;
-  collections.LstView->setCurrentItem(collections.LstView->topLevelItem(collections.LstView->topLevelItemCount() - 1));
+  collections.SelectLastCollection();
   for (int i = 0; i < playList_.GetCount(); ++i) {
     std::string entry;
     if (!playList_.GetItem(i, entry) || !IsSupportedAudio(entry)) continue;
@@ -750,7 +727,7 @@ void TTransferTab::TakePlayList(const std::string& path) {
 void TTransferTab::DropFiles(const std::vector<std::string>& paths) {
   if (shared_.form.RunningJob() != TJob::None || shared_.session.Workers().AnyOccupied()) return;
   if (!shared_.form.CheckDevice()) return;
-  shared_.form.FormPageControl->setCurrentWidget(this);
+  shared_.form.ShowPage(*this);
   TransferFileListBox->clear();
   shared_.session.SizeTables();
   const std::size_t songLimit = shared_.session.FindRecs().size();
@@ -804,6 +781,6 @@ void TTransferTab::TransferDevDelBClick() {
     delete list.takeItem(row);
   }
   TransferDevDelB->setEnabled(false);
-  if (shared_.form.SaveSongDatabases() == TMeridaneForm::TSaved::PlayerGone) return;
+  if (shared_.form.SaveSongDatabases() == TMainWindow::TSaved::PlayerGone) return;
   if (!allFilesDeleted) ShowNotice(Text("MSG_DEL_FAIL"), platform::kMbOk | platform::kMbIconWarning);
 }

@@ -66,8 +66,6 @@ class TTransferTab : public QWidget {
   void DropFiles(const std::vector<std::string>& paths);
   // Double click on a file of the PC list or of the player's music list.
   void PlayMusic(const QListWidget& list);
-  // A song record's file, for the song lists of My Collections.
-  void PlaySongRecord(int recordNumber);
 
   // The index of the drive box entry of the letter (either case), or -1.
   int GetDirveComBoBoxDriveIndex(char drive) const;
@@ -76,8 +74,6 @@ class TTransferTab : public QWidget {
   bool UpdateFileBrowse();
   // Every control of the tab at once.
   void SetTransferTabSheetComponentsEnabled(bool enabled);
-  // The buttons below the tabs: firmware, picture, rebuild, OK.
-  void SetExtraItemsEnabled(bool enabled);
 
   // PC side.
   TDriveComboBox* TransferDriveComboBox;

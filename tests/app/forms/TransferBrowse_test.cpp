@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/AnsiText.h"
+#include "app/core/SongFiles.h"
 #include "tests/app/support/AppMachine.h"
 #include "tests/app/support/EventLoop.h"
 #include "tests/app/support/TransferSteps.h"
@@ -228,7 +229,7 @@ TEST_F(TransferBrowse, ADoubleClickOpensOnlyAudioFiles) {
   tab.PlayMusic(*tab.TransferDevMusicListBox);
   const std::string song = app_.machine().hostPath('F', "MYMUSIC/ZQ/song.mp3");
   EXPECT_EQ(opener.WaitForOpened(2), (Texts{tune, song}));
-  tab.PlaySongRecord(0);
+  PlaySongRecord(*run_->session.Device(), 0);
   EXPECT_EQ(opener.WaitForOpened(3), (Texts{tune, song, song}));
 }
 
