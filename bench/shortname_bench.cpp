@@ -2,7 +2,10 @@
 // database stores them: the path of each short name to a host path, and
 // whether each is a file. Also what a copy to the player does per file in
 // that folder: the free-name test of a new long name, creating the file, and
-// its 8.3 name. Reports files per second.
+// its 8.3 name. Beside them the long paths of every track of a 10000- and a
+// 50000-track folder, as the Transfers tab lists the player's music: one
+// search of the folder per path (longPath), and the folder read once for the
+// whole list (LongPaths). Reports files per second.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,6 +16,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "platform/LongPaths.h"
 
 namespace {
 
@@ -23,14 +27,14 @@ const std::string kFolder = "F:\\MYMUSIC\\ZQ\\";
 // (assigned by the first listing).
 class ShortNamePlayer {
  public:
-  ShortNamePlayer() {
+  explicit ShortNamePlayer(int tracks = kTracks) {
     const auto folder = player_.root() / "MYMUSIC" / "ZQ";
     std::filesystem::create_directories(folder);
-    for (int i = 0; i < kTracks; ++i) {
+    for (int i = 0; i < tracks; ++i) {
       std::ofstream(folder / ("Track " + std::to_string(i) + " of the bench.mp3")) << "x";
     }
     for (const auto& entry : platform::listDirectory(kFolder + "*.*")) shortPaths_.push_back(kFolder + entry.shortName);
-    if (shortPaths_.size() != kTracks) throw std::runtime_error("the tracks are not all listed");
+    if (shortPaths_.size() != static_cast<std::size_t>(tracks)) throw std::runtime_error("the tracks are not all listed");
   }
 
   const std::vector<std::string>& shortPaths() const { return shortPaths_; }
@@ -78,5 +82,31 @@ void BM_NewFileInTheFolder(benchmark::State& state) {
   bench::ReportFilesPerSecond(state, kNewFiles);
 }
 BENCHMARK(BM_NewFileInTheFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The raw operation of the Transfers tab's music list before it read each
+// folder once: one longPath a track.
+void BM_LongPathPerPath(benchmark::State& state) {
+  const ShortNamePlayer player(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (const std::string& path : player.shortPaths()) {
+      if (!platform::longPath(path)) state.SkipWithError("a track has no long path");
+    }
+  }
+  bench::ReportFilesPerSecond(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_LongPathPerPath)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same list through one LongPaths, as the tab makes one for each filling.
+void BM_LongPathsByFolder(benchmark::State& state) {
+  const ShortNamePlayer player(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    platform::LongPaths longPaths;
+    for (const std::string& path : player.shortPaths()) {
+      if (!longPaths.of(path)) state.SkipWithError("a track has no long path");
+    }
+  }
+  bench::ReportFilesPerSecond(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_LongPathsByFolder)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

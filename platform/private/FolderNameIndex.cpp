@@ -5,6 +5,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -97,6 +98,15 @@ class Indexes {
     FolderIndex* const index = indexOf(hostDir);
     if (index == nullptr) return {};
     return {true, index->held.holderOf(text::upperAscii(shortName))};
+  }
+
+  std::optional<HeldByEntry> heldNames(const std::string& hostDir) {
+    const std::lock_guard lock(mutex_);
+    const FolderIndex* const index = indexOf(hostDir);
+    if (index == nullptr) return std::nullopt;
+    HeldByEntry names(index->held.byEntry().begin(), index->held.byEntry().end());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::optional<std::string> keptOrLowestFreeName(const std::string& hostDir, const std::string& hostName,
@@ -248,6 +258,10 @@ Answer findLongName(const std::string& hostDir, std::string_view name) {
 
 Answer findShortName(const std::string& hostDir, std::string_view shortName) {
   return Indexes::instance().findShortName(hostDir, shortName);
+}
+
+std::optional<HeldByEntry> heldNames(const std::string& hostDir) {
+  return Indexes::instance().heldNames(hostDir);
 }
 
 std::optional<std::string> keptOrLowestFreeName(const std::string& hostDir, const std::string& hostName,

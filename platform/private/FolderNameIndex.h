@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::foldernameindex {
 
@@ -27,6 +29,11 @@ Answer findLongName(const std::string& hostDir, std::string_view name);
 // The first host name (byte-wise) of the entries holding the short name,
 // ignoring case. An entry not named yet holds none.
 Answer findShortName(const std::string& hostDir, std::string_view shortName);
+
+// The name each entry of the folder holds (upper case; empty: none yet), by
+// host name byte-wise; nothing when the folder is not indexed.
+using HeldByEntry = std::vector<std::pair<std::string, std::string>>;
+std::optional<HeldByEntry> heldNames(const std::string& hostDir);
 
 // The kept short name of an entry whose long name is no 8.3 name: the one
 // it holds (another namer may have got there first), else the lowest tail

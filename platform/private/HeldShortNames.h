@@ -49,6 +49,8 @@ class HeldNames {
   bool has(const std::string& hostName) const { return heldBy_.count(hostName) > 0; }
   // What the entry holds; empty when it holds nothing or is not known.
   std::string nameHeldBy(const std::string& hostName) const;
+  // What every known entry holds, by host name.
+  const std::unordered_map<std::string, std::string>& byEntry() const { return heldBy_; }
   // The first host name byte-wise of the entries holding the upper-case name.
   std::optional<std::string> holderOf(const std::string& name) const;
   // The long name's tail name with the lowest number no entry holds.

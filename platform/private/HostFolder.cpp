@@ -15,13 +15,21 @@ std::string join(const std::string& dir, const std::string& name) {
 
 std::vector<std::string> names(const std::string& dir) {
   std::vector<std::string> result;
+  for (Listed& entry : listing(dir)) result.push_back(std::move(entry.name));
+  return result;
+}
+
+std::vector<Listed> listing(const std::string& dir) {
+  std::vector<Listed> result;
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(dir.c_str()), closedir);
   if (!folder) return result;
   while (const dirent* entry = readdir(folder.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") result.push_back(name);
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      result.push_back({std::move(name), entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN});
+    }
   }
-  std::sort(result.begin(), result.end());
+  std::sort(result.begin(), result.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
   return result;
 }
 

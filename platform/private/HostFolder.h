@@ -13,6 +13,13 @@ std::string join(const std::string& dir, const std::string& name);
 // The names in a host folder except "." and "..", sorted byte-wise; empty
 // when the folder cannot be read.
 std::vector<std::string> names(const std::string& dir);
+// An entry as the folder's listing gives it.
+struct Listed {
+  std::string name;
+  bool mayBeLink = false;  // a symbolic link, or of a kind the listing does not tell
+};
+// The same names, each with what the listing tells of its kind.
+std::vector<Listed> listing(const std::string& dir);
 
 std::optional<struct stat> statOf(const std::string& path);
 bool isDirectory(const std::string& path);
