@@ -15,6 +15,7 @@
 
 #include "platform/private/Config.h"
 #include "platform/Drives.h"
+#include "platform/LittleEndian.h"
 #include "player/device/DeviceProfile.h"
 
 namespace bench {
@@ -57,9 +58,11 @@ inline void UsePlatformConfig(const std::filesystem::path& folder, const std::st
 }
 
 // Writes a player's profile as all zeros, sealed: the player's defaults
-// (5000 songs, MP3 and WMA, no year field, two folder levels).
-inline void WriteDefaultProfile(const std::filesystem::path& playerRoot) {
+// (5000 songs, MP3 and WMA, no year field, two folder levels), but for the
+// song limit when one is given.
+inline void WriteDefaultProfile(const std::filesystem::path& playerRoot, std::uint16_t songLimit = 0) {
   TProfileImage profile{};
+  platform::le::write16(profile.data() + profile_layout::kSongLimit, songLimit);
   SealProfile(profile);
   std::ofstream(playerRoot / "MYMUSIC" / "DB" / "IDENTI~1.PRF", std::ios::binary)
       .write(reinterpret_cast<const char*>(profile.data()), profile.size());
@@ -83,7 +86,7 @@ class TempPlayer {
   // The host folder of the drive's root.
   const std::filesystem::path& root() const { return root_; }
 
-  void WriteDefaultProfile() const { bench::WriteDefaultProfile(root_); }
+  void WriteDefaultProfile(std::uint16_t songLimit = 0) const { bench::WriteDefaultProfile(root_, songLimit); }
 
  private:
   TempFolder folder_;

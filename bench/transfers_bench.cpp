@@ -3,7 +3,8 @@
 // whose music folder holds 4000 long-named tracks; beside it the same files
 // copied by std::filesystem::copy_file and then filed by the rebuild worker
 // (copy + rebuild), the way to the same databases without the window.
-// Also the player's music list of 5000 songs shown by the Transfers tab.
+// Also the player's music list of 5000 and of 10000 songs shown by the
+// Transfers tab.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 constexpr int kSent = 1000;
 constexpr int kHeld = 4000;
 constexpr int kListed = 5000;  // the player's default song limit
+constexpr int kMostListed = 10000;
 
 std::string SentName(int i) { return "Track " + std::to_string(i) + " sent by the transfers bench.mp3"; }
 std::string HeldName(int i) { return "Track " + std::to_string(i) + " held by the player of the bench.mp3"; }
@@ -35,10 +37,11 @@ std::string HeldName(int i) { return "Track " + std::to_string(i) + " held by th
 // A PC drive D: with tagged tracks in D:\MUSIC, and a player F: whose music
 // folder holds tagged long-named tracks, with the databases a rebuild gives
 // and empty contact and event stores; the Windows folder beside them. All
-// in a temporary folder, removed at exit.
+// in a temporary folder, removed at exit. The player takes its default
+// number of songs, or the one given.
 class BenchMachine {
  public:
-  BenchMachine(int onPc, int onPlayer)
+  BenchMachine(int onPc, int onPlayer, std::uint16_t songLimit = 0)
       : player_(folder_.path() / "F"), pc_(folder_.path() / "D"), windows_(folder_.path() / "Windows") {
     fs::create_directories(player_ / "MYMUSIC" / "DB");
     fs::create_directories(windows_);
@@ -46,7 +49,7 @@ class BenchMachine {
                              bench::DriveSection('F', player_, "label=VUDI DOR\nserial=5EED0048\ntype=removable\n") +
                                  bench::DriveSection('D', pc_, "type=fixed\n") + "[folders]\nwindows=" +
                                  windows_.string() + "\n[locale]\ncodepage=1252\n");
-    bench::WriteDefaultProfile(player_);
+    bench::WriteDefaultProfile(player_, songLimit);
     fs::create_directories(pc_ / "MUSIC");
     fs::create_directories(player_ / "MYMUSIC" / "ZQ");
     for (int i = 0; i < onPc; ++i) PlaceTrack(pc_ / "MUSIC" / SentName(i), i, "Sent album");
@@ -151,15 +154,16 @@ void BM_CopyThenRebuild(benchmark::State& state) {
 BENCHMARK(BM_CopyThenRebuild)->Arg(0)->Arg(kHeld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_MusicList(benchmark::State& state) {
-  const BenchMachine machine(0, kListed);
+  const int listed = static_cast<int>(state.range(0));
+  const BenchMachine machine(0, listed, static_cast<std::uint16_t>(listed));
   NoPrompts prompts;
   bench::BenchWindow window(prompts);
   window.Session().LastFolder() = "D:\\";
   TTransferTab& tab = *window.Form().TransferTabSheet;
   for (auto _ : state) tab.TransferTabSheetShow();
-  if (tab.TransferDevMusicListBox->count() != kListed) state.SkipWithError("songs are missing from the list");
-  bench::ReportFilesPerSecond(state, kListed);
+  if (tab.TransferDevMusicListBox->count() != listed) state.SkipWithError("songs are missing from the list");
+  bench::ReportFilesPerSecond(state, listed);
 }
-BENCHMARK(BM_MusicList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MusicList)->Arg(kListed)->Arg(kMostListed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

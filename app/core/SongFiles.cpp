@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"
+#include "platform/LongPaths.h"
 #include "platform/Process.h"
 #include "platform/TextCompare.h"
 #include "player/device/ZqDev.h"
@@ -37,6 +38,8 @@ std::optional<std::string> ResolveDots(const std::string& path) {
   return resolved;
 }
 
+std::string LastComponent(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
 bool StartsWithFolder(const std::string& upperPath, const std::string& folder) {
   const std::string upperFolder = platform::text::upperAscii(WithTrailingBackslash(folder));
   return upperPath.size() > upperFolder.size() && upperPath.compare(0, upperFolder.size(), upperFolder) == 0;
@@ -54,10 +57,10 @@ std::string SongFilePath(const TZqDev& device, int record) {
   return device.GetFolderPath(kFolderPlayerData) + songDb->GetRelativePath(record);
 }
 
-std::string ShownFileName(const std::string& path) {
-  const std::optional<std::string> longPath = platform::longPath(path);
-  const std::string& named = longPath ? *longPath : path;
-  return named.substr(named.find_last_of('\\') + 1);
+std::string ShownFileName(const std::string& path) { return LastComponent(platform::longPath(path).value_or(path)); }
+
+std::string ShownFileName(const std::string& path, platform::LongPaths& longPaths) {
+  return LastComponent(longPaths.of(path).value_or(path));
 }
 
 std::vector<std::string> SongRowTexts(const TZqDev& device, int record) {

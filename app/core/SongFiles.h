@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LongPaths.h"
+
 class TZqDbM;
 class TZqDev;
 class TZqGDb;
@@ -25,6 +27,8 @@ std::string SongFilePath(const TZqDev& device, int record);
 // The name a list shows for a song file: the long name of its path's last
 // component, else the 8.3 name the path ends in.
 std::string ShownFileName(const std::string& path);
+// The same through longPaths, which reads each folder once for a whole list.
+std::string ShownFileName(const std::string& path, platform::LongPaths& longPaths);
 
 // One row of a song list, in column order: title, artist, album, genre, the
 // year when the player keeps it, the file name. Empty for a record of -1 or

@@ -329,9 +329,9 @@ void TTransferTab::LeaveListModes() {
 
 // Player side
 
-std::string TTransferTab::SongPath(int record) const {
+std::string TTransferTab::SongPath(int record, platform::LongPaths& longPaths) const {
   const std::string path = SongFilePath(*shared_.session.Device(), record);
-  return path.empty() ? path : FolderOf(path) + ShownFileName(path);
+  return path.empty() ? path : FolderOf(path) + ShownFileName(path, longPaths);
 }
 
 void TTransferTab::FillMusicList() {
@@ -346,7 +346,8 @@ void TTransferTab::FillMusicList() {
   const int count = std::min(songList->GetIdCount(), songs->GetRecordCount());
   QStringList paths;
   paths.reserve(count);
-  for (int i = 0; i < count; ++i) paths.append(FromAnsi(SongPath(i)));
+  platform::LongPaths longPaths;
+  for (int i = 0; i < count; ++i) paths.append(FromAnsi(SongPath(i, longPaths)));
   TransferDevMusicListBox->addItems(paths);
   QApplication::restoreOverrideCursor();
 }
@@ -357,8 +358,9 @@ void TTransferTab::TransferDevVocTabSheetShow() {
   TZqDbM* const manager = shared_.session.Device()->GetDbM();
   const TZqLDB* const voices = manager == nullptr ? nullptr : manager->GetList(TListKind::kDvr);
   if (voices == nullptr) return;
+  platform::LongPaths longPaths;
   for (int i = 0; i < voices->GetIdCount(); ++i) {
-    const std::string path = SongPath(voices->GetId(0, i));
+    const std::string path = SongPath(voices->GetId(0, i), longPaths);
     if (!path.empty()) TransferDevVocListBox->addItem(FromAnsi(path));
   }
 }

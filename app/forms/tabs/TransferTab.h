@@ -30,6 +30,7 @@
 #include "app/forms/widgets/DriveComboBox.h"
 #include "app/forms/widgets/FileListBox.h"
 #include "app/forms/widgets/FilterComboBox.h"
+#include "platform/LongPaths.h"
 #include "platform/Messages.h"
 #include "player/pc/M3uPaser.h"
 
@@ -122,8 +123,9 @@ class TTransferTab : public QWidget {
   // Player side.
   void FillMusicList();
   // The path of a song record's file on the player, by its long name when
-  // the file is there; empty when the record does not exist.
-  std::string SongPath(int record) const;
+  // the file is there; empty when the record does not exist. A list's paths
+  // share longPaths, so that each folder is read once.
+  std::string SongPath(int record, platform::LongPaths& longPaths) const;
   QListWidget& ActivePlayerList() const;
 
   // Jobs.

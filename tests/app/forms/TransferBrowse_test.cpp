@@ -3,6 +3,7 @@
 // file by a double click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -179,6 +180,27 @@ TEST_F(TransferBrowse, ThePlayerListsShowLongNamesAndTheVoicePageFillsOnce) {
     tab.TransferDevPageControl->setCurrentWidget(tab.TransferDevVocTabSheet);
   }
   EXPECT_EQ(apptest::ListTexts(*tab.TransferDevVocListBox), Texts{"F:\\MYMUSIC\\DVR\\MEMO0001.MP3"});
+}
+
+// The music list reads each folder once: what it shows stays each file's
+// long name as the folder holds it now, in whatever case, and the record's
+// 8.3 name for a file removed outside.
+TEST_F(TransferBrowse, TheMusicListShowsEachFileAsItsFolderHoldsItNow) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  for (const char* name : {"A rather long song name.mp3", "Another long song.mp3", "Short.mp3"}) {
+    app_.machine().addTrack('F', "MYMUSIC\\ZQ", name);
+  }
+  app_.machine().addTrack('F', "MYMUSIC\\ZQ\\Rock", "Stone age song.mp3");
+  TTransferTab& tab = Start();
+  const fs::path music = app_.machine().hostPath('F', "MYMUSIC/ZQ");
+  fs::remove(music / "Another long song.mp3");
+  fs::rename(music / "Rock" / "Stone age song.mp3", music / "Rock" / "STONE AGE song.mp3");
+  run_->form->FormPageControl->setCurrentWidget(run_->form->MyColTabSheet);
+  run_->form->FormPageControl->setCurrentWidget(&tab);
+  Texts shown = apptest::ListTexts(*tab.TransferDevMusicListBox);
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (Texts{"F:\\MYMUSIC\\ZQ\\A rather long song name.mp3", "F:\\MYMUSIC\\ZQ\\ANOTHE~1.MP3",
+                          "F:\\MYMUSIC\\ZQ\\Rock\\STONE AGE song.mp3", "F:\\MYMUSIC\\ZQ\\Short.mp3"}));
 }
 
 TEST_F(TransferBrowse, BackToPcStripsTheMarkAndNeverOverwrites) {
