@@ -270,6 +270,39 @@ int TZqDbM::AddIdToCollection(int groupIndex, int recordNumber) {
   return collections->GetIdCount();
 }
 
+bool TZqDbM::AddIdsToCollection(int groupIndex, const std::vector<int>& recordNumbers) {
+  TZqLDB* const collections = GetList(TListKind::kMyCol);
+  if (collections == nullptr) return false;
+  for (const int record : recordNumbers) {
+    if (record >= 0 && collections->AddIdToGroup(groupIndex, static_cast<std::uint16_t>(record)) < 0) return false;
+  }
+  return true;
+}
+
+void TZqDbM::RemoveIdsFromCollection(int groupIndex, const std::vector<int>& recordNumbers) {
+  TZqLDB* const collections = GetList(TListKind::kMyCol);
+  if (collections == nullptr) return;
+  for (auto record = recordNumbers.rbegin(); record != recordNumbers.rend(); ++record) {
+    if (*record >= 0) collections->RemoveIdFromGroup(groupIndex, static_cast<std::uint16_t>(*record));
+  }
+}
+
+void TZqDbM::RenameCollection(int groupIndex, const std::string& name) {
+  if (collections_ != nullptr) collections_->SetName(groupIndex, name);
+}
+
+void TZqDbM::DeleteCollection(int groupIndex) {
+  if (TZqLDB* const groups = GetList(TListKind::kMyCol)) groups->DeleteGroup(groupIndex);
+  if (collections_ != nullptr) collections_->Delete(groupIndex);
+}
+
+bool TZqDbM::SaveCollectionGroups() {
+  TZqLDB* const groups = GetList(TListKind::kMyCol);
+  return groups != nullptr && groups->Save();
+}
+
+bool TZqDbM::SaveCollectionNames() { return collections_ != nullptr && collections_->Save(); }
+
 int TZqDbM::AddLastRecordToDvrList() {
   if (songDb_ == nullptr) return -1;
   FileIntoFirstGroup(TListKind::kDvr, songDb_->GetRecordCount() - 1);
@@ -319,6 +352,13 @@ void TZqDbM::SetSearchResults(const std::vector<int>& recordNumbers) {
   searchResults_->AddGroup(MethodOf(TListKind::kSearchResult).groupNames.front());
   TIdGroup& results = *searchResults_->GetGroup(0);
   for (const int record : recordNumbers) results.AddId(static_cast<std::uint16_t>(record));
+}
+
+void TZqDbM::RemoveEmptySubLists() {
+  for (const TListKind kind : kRefiledLists) {
+    if (TZqLDB* const list = GetList(kind)) list->RemoveEmptySubLists();
+  }
+  if (searchResults_ != nullptr) searchResults_->RemoveEmptySubLists();
 }
 
 bool TZqDbM::SaveAll() {

@@ -4,7 +4,11 @@
 // .LDD), the search-result list kept only in memory, and the collection
 // names MyCol.lst. It opens them on first use, checks that they agree,
 // repairs them once from their ".bak" copies, adds a file with all its list
-// entries, deletes a record everywhere and saves everything.
+// entries, deletes a record everywhere, edits the collections and saves
+// everything. A change stays in memory until it is saved: by SaveAll, or,
+// after a change of the collections alone, by the one file it changed
+// (AddCollection, which must leave both collection files in step, saves
+// both itself).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -54,6 +58,21 @@ class TZqDbM {
   int AddCollection(const std::string& name);
   // Files the record into the collection; MYCOL's id count (-1 without MYCOL).
   int AddIdToCollection(int groupIndex, int recordNumber);
+  // Files the records (-1 skipped) into the collection in their order, up to
+  // the first one it refuses (MYCOL's id limit, or no such group). False
+  // when one was refused, or without MYCOL.
+  bool AddIdsToCollection(int groupIndex, const std::vector<int>& recordNumbers);
+  // Takes the records (-1 skipped) out of the collection, the last first.
+  void RemoveIdsFromCollection(int groupIndex, const std::vector<int>& recordNumbers);
+  // The collection's name in MyCol.lst; its MYCOL.LDD group keeps the name
+  // it was made with.
+  void RenameCollection(int groupIndex, const std::string& name);
+  // A collection goes: its MYCOL.LDD group and its MyCol.lst name.
+  void DeleteCollection(int groupIndex);
+  // MYCOL.LDD, and MyCol.lst, saved alone. False when the file is not open
+  // or was not written because its drive is gone.
+  bool SaveCollectionGroups();
+  bool SaveCollectionNames();
   // Files the newest record into DVR.LDD; the song count.
   int AddLastRecordToDvrList();
   // Deletes the record and every occurrence of its id from every list,
@@ -67,6 +86,10 @@ class TZqDbM {
   void RefileRecord(int recordNumber);
   // The search results become these records, in their order, in one group.
   void SetSearchResults(const std::vector<int>& recordNumbers);
+  // Frees the branches without ids of the lists a view shows - SONGS,
+  // ARTIST, ALBUM, GENRE, YEAR, DVR and the search results - before it shows
+  // them (SaveAll prunes the saved ones itself).
+  void RemoveEmptySubLists();
   // Saves every database that is open and sound; the search results never.
   // False when one of them was not written because its drive is gone (a
   // file that cannot be created or written there raises, as its Save does).

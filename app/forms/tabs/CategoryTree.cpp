@@ -62,8 +62,12 @@ std::vector<TCategoryTree::TCategory> TCategoryTree::ShownCategories() const {
   return shown;
 }
 
-TZqLDB* TCategoryTree::ListOf(TListKind kind) const {
-  TZqDbM* const songs = session_.Device() != nullptr ? session_.Device()->GetDbM() : nullptr;
+TZqDbM* TCategoryTree::Songs() const {
+  return session_.Device() != nullptr ? session_.Device()->GetDbM() : nullptr;
+}
+
+const TZqLDB* TCategoryTree::ListOf(TListKind kind) const {
+  TZqDbM* const songs = Songs();
   return songs != nullptr ? songs->GetList(kind) : nullptr;
 }
 
@@ -88,10 +92,10 @@ void TCategoryTree::Update() {
     root->setText(0, caption);
   }
   const QSignalBlocker blocker(view_);
+  if (TZqDbM* const songs = Songs()) songs->RemoveEmptySubLists();
   for (const TCategory& category : ShownCategories()) {
-    TZqLDB* const list = ListOf(category.kind);
+    const TZqLDB* const list = ListOf(category.kind);
     if (list == nullptr || list->GetGroupCount() == 0) continue;
-    list->RemoveEmptySubLists();
     std::vector<std::uint16_t> path;
     FillChildren(*Root(category.kind), 0, path, *list->GetGroup(0), category.depth);
   }

@@ -18,6 +18,7 @@
 
 class TAppSession;
 class TIdGroup;
+class TZqDbM;
 class TZqLDB;
 
 // A node of the tree: its category's list and the child positions from the
@@ -37,8 +38,8 @@ class TCategoryTree {
 
   // The roots captioned again from the message table ("SVND_" + the
   // category name in upper case), made when missing; the children of every
-  // category whose list has a group rebuilt from its group 0, the list's
-  // empty nodes removed first.
+  // category whose list has a group rebuilt from its group 0, the lists'
+  // empty nodes removed first (TZqDbM::RemoveEmptySubLists).
   void Update();
   // Empties the tree and forgets its roots.
   void Clear();
@@ -66,7 +67,8 @@ class TCategoryTree {
     int depth;
   };
   std::vector<TCategory> ShownCategories() const;
-  TZqLDB* ListOf(TListKind kind) const;
+  TZqDbM* Songs() const;
+  const TZqLDB* ListOf(TListKind kind) const;
   const TIdGroup* FirstGroupOf(TListKind kind) const;
   std::optional<TListKind> KindOfRoot(const QTreeWidgetItem* root) const;
   void FillChildren(QTreeWidgetItem& node, int depth, std::vector<std::uint16_t>& path, const TIdGroup& group,

@@ -199,7 +199,7 @@ TZqDev* TMyColTab::Device() const { return shared_.session.Device(); }
 
 TZqDbM* TMyColTab::Songs() const { return Device() != nullptr ? Device()->GetDbM() : nullptr; }
 
-TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? Songs()->GetList(kind) : nullptr; }
+const TZqLDB* TMyColTab::ListOf(TListKind kind) const { return Songs() != nullptr ? Songs()->GetList(kind) : nullptr; }
 
 bool TMyColTab::PlayerGone() { return !shared_.form.CheckDevice(); }
 
@@ -230,7 +230,7 @@ QTreeWidgetItem* TMyColTab::AddCollectionNode(const std::string& caption) {
 }
 
 void TMyColTab::UpdateLstView() {
-  TZqLst* const names = Songs() != nullptr ? Songs()->GetCollectionList() : nullptr;
+  const TZqLst* const names = Songs() != nullptr ? Songs()->GetCollectionList() : nullptr;
   if (names == nullptr || LstView->topLevelItemCount() > 0) return;
   const int count = ShownCollectionCount(*Device());
   for (int position = 0; position < count; ++position) {
@@ -341,9 +341,9 @@ void TMyColTab::LstViewEdited(int position, const QString& text) {
   QTreeWidgetItem* const node = LstView->topLevelItem(position);
   if (!IsUserCollection(group) || node == nullptr || PlayerGone()) return;
   const std::string name = platform::codepage::cut(ToAnsi(text), kCaptionBytes);
-  TZqLst* const names = Songs()->GetCollectionList();
-  names->SetName(group, name);
-  if (SaveOrPlayerGone([names] { return names->Save(); })) return;
+  TZqDbM* const songs = Songs();
+  songs->RenameCollection(group, name);
+  if (SaveOrPlayerGone([songs] { return songs->SaveCollectionNames(); })) return;
   node->setText(0, FromAnsi(name));
   OnlyLstAddB();
 }
@@ -361,14 +361,12 @@ void TMyColTab::LstDelBClick() {
   const int position = SelectedCollectionPosition();
   const int group = CollectionGroupIndex(Device(), position);
   if (!IsUserCollection(group) || PlayerGone()) return;
-  TZqLDB* const groups = Songs()->GetList(TListKind::kMyCol);
-  TZqLst* const names = Songs()->GetCollectionList();
-  if (groups == nullptr || names == nullptr) return;
-  groups->DeleteGroup(group);
-  names->Delete(group);
-  if (SaveOrPlayerGone([groups, names] {
-        const bool groupsSaved = groups->Save();
-        return names->Save() && groupsSaved;
+  TZqDbM* const songs = Songs();
+  if (ListOf(TListKind::kMyCol) == nullptr || songs->GetCollectionList() == nullptr) return;
+  songs->DeleteCollection(group);
+  if (SaveOrPlayerGone([songs] {
+        const bool groupsSaved = songs->SaveCollectionGroups();
+        return songs->SaveCollectionNames() && groupsSaved;
       })) {
     return;
   }
@@ -381,13 +379,14 @@ void TMyColTab::LstRenameBClick() {
   const int position = SelectedCollectionPosition();
   const int group = CollectionGroupIndex(Device(), position);
   if (!IsUserCollection(group) || PlayerGone()) return;
-  TZqLst* const names = Songs()->GetCollectionList();
+  const TZqLst* const names = Songs()->GetCollectionList();
   if (names == nullptr) return;
   TLstNameForm dialog(window(), *names, names->GetName(group));
   RunDialog(dialog);
   if (!dialog.Accepted || PlayerGone()) return;
-  names->SetName(group, dialog.Name());
-  if (SaveOrPlayerGone([names] { return names->Save(); })) return;
+  TZqDbM* const songs = Songs();
+  songs->RenameCollection(group, dialog.Name());
+  if (SaveOrPlayerGone([songs] { return songs->SaveCollectionNames(); })) return;
   LstView->topLevelItem(position)->setText(0, FromAnsi(dialog.Name()));
   OnlyLstAddB();
 }
@@ -453,7 +452,7 @@ void TMyColTab::SortViewClick() {
 
 void TMyColTab::SortStringsClick() {
   const int selected = static_cast<int>(SortStrings->selectionModel()->selectedRows().size());
-  TZqGDb* const songDb = Songs() != nullptr ? Songs()->GetSongDb() : nullptr;
+  const TZqGDb* const songDb = Device() != nullptr ? SongDbOf(*Device()) : nullptr;
   const bool songs = selected > 0 && songDb != nullptr && songDb->GetRecordCount() > 0 && SortSongs.rowCount() > 0;
   SetSortButtons(songs);
   SortTagB->setEnabled(songs && selected == 1);
@@ -549,16 +548,10 @@ void TMyColTab::SortAddBClick() {
   RunDialog(dialog);
   const int position = dialog.SelectedPosition();
   const int group = CollectionGroupIndex(Device(), position);
-  TZqLDB* const collections = ListOf(TListKind::kMyCol);
-  if (!dialog.Accepted || group < 0 || collections == nullptr || PlayerGone()) return;
-  bool full = false;
-  for (const int record : records) {
-    if (record >= 0 && collections->AddIdToGroup(group, static_cast<std::uint16_t>(record)) < 0) {
-      full = true;
-      break;
-    }
-  }
-  if (SaveOrPlayerGone([collections] { return collections->Save(); })) return;
+  if (!dialog.Accepted || group < 0 || ListOf(TListKind::kMyCol) == nullptr || PlayerGone()) return;
+  TZqDbM* const songs = Songs();
+  const bool full = !songs->AddIdsToCollection(group, records);
+  if (SaveOrPlayerGone([songs] { return songs->SaveCollectionGroups(); })) return;
   LstView->setCurrentItem(LstView->topLevelItem(position));
   RefreshColStrings();
   if (full) ShowNotice(shared_.session.Text("MSG_SAVING_FAIL"), platform::kMbOk | platform::kMbIconWarning);
@@ -584,7 +577,7 @@ void TMyColTab::ColRemoveBClick() {
   const int group = SelectedGroupIndex();
   if (PlayerGone() || group < 0) return;
   SetCollectionButtons(false);
-  std::vector<int> records = SelectedCollectionRecords(group);
+  const std::vector<int> records = SelectedCollectionRecords(group);
   if (ColRemoveCheckBox->isChecked()) {
     const bool allFilesDeleted = DeleteSongs(*Songs(), *Device(), records);
     if (shared_.form.SaveSongDatabases() == TMainWindow::TSaved::PlayerGone) return;
@@ -593,11 +586,9 @@ void TMyColTab::ColRemoveBClick() {
     }
     AfterSongsDeleted(allFilesDeleted);
   } else {
-    TZqLDB& collections = *ListOf(TListKind::kMyCol);
-    for (auto record = records.rbegin(); record != records.rend(); ++record) {
-      if (*record >= 0) collections.RemoveIdFromGroup(group, static_cast<std::uint16_t>(*record));
-    }
-    if (SaveOrPlayerGone([&collections] { return collections.Save(); })) return;
+    TZqDbM* const songs = Songs();
+    songs->RemoveIdsFromCollection(group, records);
+    if (SaveOrPlayerGone([songs] { return songs->SaveCollectionGroups(); })) return;
   }
   RefreshColStrings();
 }

@@ -155,7 +155,7 @@ class TMyColTab : public QWidget, public TShownCollections {
   QTreeView* SongList(QWidget* parent, const char* name, const QString& accessibleName, TSongListModel& model);
   void ConnectHandlers();
 
-  TZqLDB* ListOf(TListKind kind) const;
+  const TZqLDB* ListOf(TListKind kind) const;
   // The record of a row of each song list as it is listed; -1 for none.
   int SortStringsRecord(int row) const;
   int ColStringsRecord(int row) const;

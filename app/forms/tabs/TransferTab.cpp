@@ -605,11 +605,9 @@ void TTransferTab::FileSent(int number) {
   if (voice) {
     manager.AddLastRecordToDvrList();
   } else if (collection != -1) {
-    const TZqLDB* const collections = manager.GetList(TListKind::kMyCol);
+    // A collection gone meanwhile takes nothing.
     const std::vector<int> records = manager.GetSongDb()->FindFileRecords(target, 1);
-    if (!records.empty() && collections != nullptr && collection < collections->GetGroupCount()) {
-      manager.AddIdToCollection(collection, records[0]);
-    }
+    if (!records.empty()) manager.AddIdToCollection(collection, records[0]);
   }
   (voice ? TransferDevVocListBox : TransferDevMusicListBox)->insertItem(0, FromAnsi(target));
 }

@@ -200,6 +200,64 @@ TEST_F(DatabaseManager, AddCollectionSavesBothFilesOrChangesNeither) {
   EXPECT_EQ(groups.GetGroupCount(), 4);
 }
 
+// A collection's edits change the lists in memory; each collection file is
+// written only when it is saved, alone.
+TEST_F(DatabaseManager, CollectionEditsAreSavedByTheFileTheyChanged) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  AddPlayer(kProfileYearField, 4);
+  TZqDbM& dbm = SavedWith({"t0", "t1", "t2"});
+  ASSERT_EQ(dbm.AddCollection("Mine"), 2);
+  const TZqLDB& groups = *dbm.GetList(TListKind::kMyCol);
+  const std::string groupsFile = sim::ReadHostFile(Host("MYCOL.LDD"));
+  const std::string namesFile = sim::ReadHostFile(Host("MyCol.lst"));
+
+  EXPECT_TRUE(dbm.AddIdsToCollection(2, {0, -1, 2}));
+  EXPECT_FALSE(dbm.AddIdsToCollection(2, {1, 0, 1})) << "the id limit of 4 refuses the last";
+  EXPECT_FALSE(dbm.AddIdsToCollection(5, {1})) << "no such collection";
+  ASSERT_EQ(groups.GetGroup(2)->GetIdCount(), 4);
+  dbm.RemoveIdsFromCollection(2, {2, -1, 1});
+  ASSERT_EQ(groups.GetGroup(2)->GetIdCount(), 2);
+  EXPECT_EQ(groups.GetId(2, 0), 0);
+  EXPECT_EQ(groups.GetId(2, 1), 0);
+  EXPECT_EQ(sim::ReadHostFile(Host("MYCOL.LDD")), groupsFile) << "nothing saved yet";
+  EXPECT_TRUE(dbm.SaveCollectionGroups());
+  EXPECT_NE(sim::ReadHostFile(Host("MYCOL.LDD")), groupsFile);
+  EXPECT_EQ(sim::ReadHostFile(Host("MyCol.lst")), namesFile);
+
+  dbm.RenameCollection(2, "Ours");
+  EXPECT_EQ(dbm.GetCollectionList()->GetName(2), "Ours");
+  EXPECT_EQ(groups.GetGroup(2)->Name(), "Mine") << "the group keeps the name it was made with";
+  EXPECT_EQ(sim::ReadHostFile(Host("MyCol.lst")), namesFile);
+  EXPECT_TRUE(dbm.SaveCollectionNames());
+  EXPECT_NE(sim::ReadHostFile(Host("MyCol.lst")).find("Ours"), std::string::npos);
+
+  dbm.DeleteCollection(2);
+  EXPECT_EQ(groups.GetGroupCount(), 2);
+  EXPECT_EQ(dbm.GetCollectionList()->GetCount(), 2);
+  EXPECT_TRUE(dbm.SaveCollectionGroups());
+  EXPECT_TRUE(dbm.SaveCollectionNames());
+  manager_.reset();
+  TZqDbM& reopened = Open();
+  EXPECT_TRUE(reopened.IsReady());
+  EXPECT_EQ(reopened.GetList(TListKind::kMyCol)->GetGroupCount(), 2);
+  EXPECT_EQ(reopened.GetCollectionList()->GetCount(), 2);
+}
+
+TEST_F(DatabaseManager, RemoveEmptySubListsPrunesTheShownLists) {
+  LUMIVOX_REQUIRE_TRACK_TOOLS();
+  AddPlayer();
+  TZqDbM& dbm = Rebuilt();
+  ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "a.mp3", {"A", "Band", "Disc", "Rock", "1", "2000"}), true), 1);
+  ASSERT_EQ(dbm.AddFile(Track("MYMUSIC\\ZQ", "z.mp3", {"Z", "Zed", "Other", "Pop", "1", "1999"}), true), 2);
+  const TZqLDB& artists = *dbm.GetList(TListKind::kArtist);
+  ASSERT_EQ(artists.GetGroup(0)->GetTopLevelCount(), 2);
+  dbm.DeleteRecord(1);
+  ASSERT_EQ(artists.GetGroup(0)->GetTopLevelCount(), 2) << "Zed's branch is left empty";
+  dbm.RemoveEmptySubLists();
+  EXPECT_EQ(artists.GetGroup(0)->GetTopLevelCount(), 1);
+  EXPECT_EQ(dbm.GetList(TListKind::kYear)->GetGroup(0)->GetTopLevelCount(), 1);
+}
+
 TEST_F(DatabaseManager, DeleteRecordRemovesTheIdEverywhere) {
   LUMIVOX_REQUIRE_TRACK_TOOLS();
   AddPlayer();
