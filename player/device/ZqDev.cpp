@@ -325,15 +325,14 @@ std::string TZqDev::MakeDupName(const std::string& path, int n) {
   const std::string folder = FolderOf(path);
   const std::string name = NameOf(path);
   const std::string extension = ExtensionOf(name);
-  return folder + name.substr(0, name.size() - extension.size()) + kDupMark + std::to_string(n) +
-         extension;
+  return folder + WithoutExtension(name) + kDupMark + std::to_string(n) + extension;
 }
 
 std::string TZqDev::StripDupName(const std::string& fileName) {
   const std::string folder = FolderOf(fileName);
   const std::string name = NameOf(fileName);
   const std::string extension = ExtensionOf(name);
-  std::string base = name.substr(0, name.size() - extension.size());
+  std::string base = WithoutExtension(name);
   if (base.size() > 3) {
     const std::size_t mark = UpperCaseAnsi(base).find(kDupMark, 1);
     if (mark != std::string::npos) base.resize(mark);

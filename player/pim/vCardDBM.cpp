@@ -16,8 +16,7 @@ namespace {
 std::string ContactId(const std::string& fileName) {
   const std::string name =
       platform::shortName(fileName).value_or(NameOf(fileName));
-  return platform::codepage::cut(std::string_view(name).substr(0, name.rfind('.')),
-                                 TvCardDBM::kIdWidth);
+  return platform::codepage::cut(WithoutExtension(name), TvCardDBM::kIdWidth);
 }
 
 }  // namespace

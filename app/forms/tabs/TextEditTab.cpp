@@ -258,7 +258,7 @@ void TTextEditTab::FillNoteTree() {
         !platform::text::equalCaseFolded(ExtensionOf(entry.longName), kNoteExtension)) {
       continue;
     }
-    AddNoteNode(FromAnsi(entry.longName.substr(0, entry.longName.size() - kNoteExtension.size())));
+    AddNoteNode(FromAnsi(WithoutExtension(entry.longName)));
   }
   root->setExpanded(true);
 }
@@ -365,12 +365,10 @@ void TTextEditTab::tbtnImportClick() {
   chooser.FileName.clear();
   if (!shared_.prompts.Execute(chooser)) return;
   const std::string source = chooser.FileName;
-  const std::string extension = ExtensionOf(NameOf(source));
-  if (UpperCaseAnsi(extension) != ".TXT") {
+  if (UpperCaseAnsi(ExtensionOf(source)) != ".TXT") {
     return ShowNotice(shared_.session.Text("MSG_EXT_NAME_ERROR"));
   }
-  const std::string stem = NameOf(source).substr(0, NameOf(source).size() - extension.size());
-  const std::optional<std::string> name = FreeNoteName(stem, "", "");
+  const std::optional<std::string> name = FreeNoteName(WithoutExtension(NameOf(source)), "", "");
   if (!name) return ShowNotice("no file can use,please change file name");
   // The block copy passes over a missing source: a note needs its file.
   if (!platform::fileExists(source)) return ShowNotice("Import error");
