@@ -1,6 +1,5 @@
 #include "app/forms/tabs/MyColTab.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -29,6 +28,7 @@
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/SelectedItem.h"
 #include "app/forms/widgets/StyleRows.h"
+#include "app/forms/widgets/WaitCursor.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
@@ -421,9 +421,8 @@ std::vector<std::string> TMyColTab::SortStringsData(int row) const {
 
 void TMyColTab::SortViewExpanding(QTreeWidgetItem* node) {
   if (node == nullptr) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TWaitCursor waiting;
   categories_->NameChildren(*node, 0, std::min(node->childCount(), 2 * VisibleNodeLimit));
-  QApplication::restoreOverrideCursor();
 }
 
 void TMyColTab::SortViewChange() {

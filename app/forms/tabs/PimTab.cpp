@@ -29,6 +29,7 @@
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/SelectedItem.h"
 #include "app/forms/widgets/StyleRows.h"
+#include "app/forms/widgets/WaitCursor.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "player/files/PlayerFile.h"
@@ -505,7 +506,12 @@ void TPimTab::ImportFile(Store& store, const std::string& folder, const char* fi
     sources.clear();
   }
   const int before = store.GetCount();
-  const bool imported = ImportSources(store, folder, extension, sources);
+  bool imported = false;
+  {
+    // A phone's file of thousands of cards takes seconds.
+    const TWaitCursor waiting;
+    imported = ImportSources(store, folder, extension, sources);
+  }
   if (store.GetCount() != before && !store.Save()) return shared_.form.PlayerGone();
   if (!imported) ShowNotice("Import error");
 }

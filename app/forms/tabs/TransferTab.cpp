@@ -1,6 +1,5 @@
 #include "app/forms/tabs/TransferTab.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -27,6 +26,7 @@
 #include "app/forms/widgets/FileChooser.h"
 #include "app/forms/widgets/Named.h"
 #include "app/forms/widgets/StyleRows.h"
+#include "app/forms/widgets/WaitCursor.h"
 #include "platform/Drives.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -341,7 +341,7 @@ void TTransferTab::FillMusicList() {
   const TZqLDB* const songList = manager->GetList(TListKind::kSongs);
   const TZqGDb* const songs = manager->GetSongDb();
   if (songList == nullptr || songs == nullptr || songList->GetIdCount() == 0) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TWaitCursor waiting;
   // List position i is record i.
   const int count = std::min(songList->GetIdCount(), songs->GetRecordCount());
   QStringList paths;
@@ -349,7 +349,6 @@ void TTransferTab::FillMusicList() {
   platform::LongPaths longPaths;
   for (int i = 0; i < count; ++i) paths.append(FromAnsi(SongPath(i, longPaths)));
   TransferDevMusicListBox->addItems(paths);
-  QApplication::restoreOverrideCursor();
 }
 
 void TTransferTab::TransferDevVocTabSheetShow() {
