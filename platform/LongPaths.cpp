@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -40,7 +39,7 @@ class LongPaths::Folder {
     hostDir_ = folder->path;
     longFolder_ = driveOf(winFolder) + "\\";
     for (const std::string& component : folder->components) longFolder_ += codepage::fromUtf8(component) + "\\";
-    read(foldernameindex::heldNames(hostDir_).value_or(foldernameindex::HeldByEntry()));
+    read();
   }
 
   // Every name of a FAT mount's folder goes to longPath.
@@ -49,8 +48,8 @@ class LongPaths::Folder {
   // The long path of the folder's entry of that name; nothing when none is
   // there. unsure: longPath must answer.
   std::optional<std::string> longPathOf(const std::string& name, bool& unsure) const {
-    const auto hostName = hostNameOf(name, unsure);
-    if (!hostName) return std::nullopt;
+    const std::string* const hostName = hostNameOf(name, unsure);
+    if (hostName == nullptr) return std::nullopt;
     // A link whose target is gone is not there.
     if (mayBeLinks_.count(*hostName) > 0 && !hostfolder::statOf(hostfolder::join(hostDir_, *hostName))) {
       return std::nullopt;
@@ -59,54 +58,70 @@ class LongPaths::Folder {
   }
 
  private:
-  // The entries that answer to one upper-case name.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  struct Entry {
+    std::string hostName;
+    std::size_t nextSameLongName = kNone;  // byte-wise
+  };
+  // The entries that answer to one upper-case name, by their place in entries_.
   struct Answering {
-    std::vector<std::string> longNamed;  // whose long name it is, ignoring case; byte-wise
-    std::string holder;                  // the first byte-wise holding it as short name, if any
+    std::size_t firstLongNamed = kNone;  // the first byte-wise whose long name it is, ignoring case
+    std::size_t holder = kNone;          // the first byte-wise holding it as short name
   };
 
-  // The folder's listing, with the short names its index knows (both by
-  // host name, byte-wise) and those it does not read from each entry.
-  void read(const foldernameindex::HeldByEntry& indexed) {
-    auto known = indexed.begin();
+  // The names the folder's index knows spare reading each entry's short
+  // name; a listing tells which entries may be links.
+  void read() {
+    const bool indexed = foldernameindex::forEachHeld(
+        hostDir_, [this](const std::string& hostName, const std::string& held) { add(hostName, held); });
     for (hostfolder::Listed& entry : hostfolder::listing(hostDir_)) {
-      while (known != indexed.end() && known->first < entry.name) ++known;
-      const std::string held = known != indexed.end() && known->first == entry.name
-                                   ? known->second
-                                   : shortnames::heldNameOf(hostDir_, entry.name);
-      if (held.empty()) {
-        allNamed_ = false;
-      } else if (Answering& holding = byName_[held]; holding.holder.empty()) {
-        holding.holder = entry.name;
-      }
-      if (entry.mayBeLink) mayBeLinks_.insert(entry.name);
-      byName_[text::upperAscii(codepage::fromUtf8(entry.name))].longNamed.push_back(std::move(entry.name));
+      if (!indexed) add(entry.name, shortnames::heldNameOf(hostDir_, entry.name));
+      if (entry.mayBeLink) mayBeLinks_.insert(std::move(entry.name));
     }
   }
 
-  std::optional<std::string> hostNameOf(const std::string& name, bool& unsure) const {
-    std::string exact = codepage::toUtf8(name);
-    // Such an entry's long name is another text than the name: longPath finds it.
+  void add(const std::string& hostName, const std::string& held) {
+    const std::size_t at = entries_.size();
+    entries_.push_back({hostName});
+    if (held.empty()) {
+      allNamed_ = false;
+    } else if (Answering& holding = byName_[held]; holding.holder == kNone || hostName < nameAt(holding.holder)) {
+      holding.holder = at;
+    }
+    std::size_t* next = &byName_[text::upperAscii(codepage::fromUtf8(hostName))].firstLongNamed;
+    while (*next != kNone && nameAt(*next) < hostName) next = &entries_[*next].nextSameLongName;
+    entries_[at].nextSameLongName = *next;
+    *next = at;
+  }
+
+  const std::string& nameAt(std::size_t at) const { return entries_[at].hostName; }
+
+  const std::string* hostNameOf(const std::string& name, bool& unsure) const {
+    const std::string exact = codepage::toUtf8(name);
+    // An entry of that host name has another long name than the name: longPath finds it.
     if (codepage::fromUtf8(exact) != name) {
       unsure = true;
-      return std::nullopt;
+      return nullptr;
     }
-    const auto found = byName_.find(text::upperAscii(name));
-    if (found != byName_.end()) {
-      const std::vector<std::string>& longNamed = found->second.longNamed;
-      if (std::find(longNamed.begin(), longNamed.end(), exact) != longNamed.end()) return exact;
-      if (!longNamed.empty()) return longNamed.front();
+    if (const auto found = byName_.find(text::upperAscii(name)); found != byName_.end()) {
+      const Answering& answering = found->second;
+      for (std::size_t at = answering.firstLongNamed; at != kNone; at = entries_[at].nextSameLongName) {
+        if (nameAt(at) == exact) return &nameAt(at);
+      }
+      if (answering.firstLongNamed != kNone) return &nameAt(answering.firstLongNamed);
       // Only a tail name differs from the long name it stands for.
-      if (isTailName(name) && !found->second.holder.empty()) return found->second.holder;
+      if (isTailName(name) && answering.holder != kNone) return &nameAt(answering.holder);
     }
     // longPath gives the entries without a short name theirs, and one may get this one.
     unsure = isTailName(name) && !allNamed_;
-    return std::nullopt;
+    return nullptr;
   }
 
   bool asksLongPath_ = false;
   std::string hostDir_;
   std::string longFolder_;  // the folder's long path, ending in "\"
+  std::vector<Entry> entries_;
   std::unordered_map<std::string, Answering> byName_;  // by upper-case ANSI name
   std::unordered_set<std::string> mayBeLinks_;
   bool allNamed_ = true;
@@ -116,18 +131,18 @@ LongPaths::LongPaths() = default;
 LongPaths::~LongPaths() = default;
 
 std::optional<std::string> LongPaths::of(const std::string& winPath) {
-  const std::string drive = driveOf(winPath);
-  if (drive.empty()) return longPath(winPath);
-  // Split as resolving splits: a double-byte character's trail byte is never a separator.
-  const std::vector<std::string> parts = ansiname::splitPath(std::string_view(winPath).substr(2));
-  if (parts.empty() || parts.back() == "." || parts.back() == "..") return longPath(winPath);
-  std::string folderPath = drive + "\\";
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) folderPath += parts[i] + "\\";
+  // "X:\" and more: the folder is what comes before the last component.
+  const std::size_t nameStart = ansiname::lastComponentStart(winPath);
+  const std::string_view name = std::string_view(winPath).substr(nameStart);
+  if (driveOf(winPath).empty() || nameStart < 3 || name.empty() || name == "." || name == "..") {
+    return longPath(winPath);
+  }
+  const std::string folderPath = winPath.substr(0, nameStart);
   std::unique_ptr<Folder>& folder = folders_[folderPath];
   if (!folder) folder = std::make_unique<Folder>(folderPath);
   if (folder->asksLongPath()) return longPath(winPath);
   bool unsure = false;
-  auto found = folder->longPathOf(parts.back(), unsure);
+  auto found = folder->longPathOf(std::string(name), unsure);
   return unsure ? longPath(winPath) : found;
 }
 

@@ -110,6 +110,15 @@ std::vector<std::string> splitPath(std::string_view path) {
   return parts;
 }
 
+std::size_t lastComponentStart(std::string_view path) {
+  const int codePage = codepage::active();
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < path.size(); at += charLength(path, at, codePage)) {
+    if (path[at] == '\\' || path[at] == '/') start = at + 1;
+  }
+  return start;
+}
+
 bool equalCharactersIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && text::upperAscii(a) == text::upperAscii(b);
 }

@@ -12,6 +12,9 @@ namespace platform::ansiname {
 
 // The components of a path split at "\" and "/" (empty components dropped).
 std::vector<std::string> splitPath(std::string_view path);
+// Where the path's last component starts: after its last "\" or "/", as
+// splitPath splits; 0 when it has none.
+std::size_t lastComponentStart(std::string_view path);
 
 // Equal once ASCII letters outside double-byte characters are upper-cased
 // (text::upperAscii): the comparison of Windows names.

@@ -5,7 +5,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -100,13 +99,12 @@ class Indexes {
     return {true, index->held.holderOf(text::upperAscii(shortName))};
   }
 
-  std::optional<HeldByEntry> heldNames(const std::string& hostDir) {
+  bool forEachHeld(const std::string& hostDir, const EachHeld& each) {
     const std::lock_guard lock(mutex_);
     const FolderIndex* const index = indexOf(hostDir);
-    if (index == nullptr) return std::nullopt;
-    HeldByEntry names(index->held.byEntry().begin(), index->held.byEntry().end());
-    std::sort(names.begin(), names.end());
-    return names;
+    if (index == nullptr) return false;
+    for (const auto& [hostName, held] : index->held.byEntry()) each(hostName, held);
+    return true;
   }
 
   std::optional<std::string> keptOrLowestFreeName(const std::string& hostDir, const std::string& hostName,
@@ -260,8 +258,8 @@ Answer findShortName(const std::string& hostDir, std::string_view shortName) {
   return Indexes::instance().findShortName(hostDir, shortName);
 }
 
-std::optional<HeldByEntry> heldNames(const std::string& hostDir) {
-  return Indexes::instance().heldNames(hostDir);
+bool forEachHeld(const std::string& hostDir, const EachHeld& each) {
+  return Indexes::instance().forEachHeld(hostDir, each);
 }
 
 std::optional<std::string> keptOrLowestFreeName(const std::string& hostDir, const std::string& hostName,

@@ -13,8 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+#include <functional>
 
 namespace platform::foldernameindex {
 
@@ -30,10 +29,11 @@ Answer findLongName(const std::string& hostDir, std::string_view name);
 // ignoring case. An entry not named yet holds none.
 Answer findShortName(const std::string& hostDir, std::string_view shortName);
 
-// The name each entry of the folder holds (upper case; empty: none yet), by
-// host name byte-wise; nothing when the folder is not indexed.
-using HeldByEntry = std::vector<std::pair<std::string, std::string>>;
-std::optional<HeldByEntry> heldNames(const std::string& hostDir);
+// Gives each entry of the folder with the name it holds (upper case; empty:
+// none yet), in no order, under the index's lock; false when the folder is
+// not indexed.
+using EachHeld = std::function<void(const std::string& hostName, const std::string& held)>;
+bool forEachHeld(const std::string& hostDir, const EachHeld& each);
 
 // The kept short name of an entry whose long name is no 8.3 name: the one
 // it holds (another namer may have got there first), else the lowest tail

@@ -16,6 +16,7 @@ std::string join(const std::string& dir, const std::string& name) {
 std::vector<std::string> names(const std::string& dir) {
   std::vector<std::string> result;
   for (Listed& entry : listing(dir)) result.push_back(std::move(entry.name));
+  std::sort(result.begin(), result.end());
   return result;
 }
 
@@ -29,7 +30,6 @@ std::vector<Listed> listing(const std::string& dir) {
       result.push_back({std::move(name), entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN});
     }
   }
-  std::sort(result.begin(), result.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
   return result;
 }
 

@@ -18,7 +18,8 @@ struct Listed {
   std::string name;
   bool mayBeLink = false;  // a symbolic link, or of a kind the listing does not tell
 };
-// The same names, each with what the listing tells of its kind.
+// The same names in the folder's own order, each with what the listing
+// tells of its kind.
 std::vector<Listed> listing(const std::string& dir);
 
 std::optional<struct stat> statOf(const std::string& path);
