@@ -35,6 +35,8 @@ class ShortNamePlayer {
     }
     for (const auto& entry : platform::listDirectory(kFolder + "*.*")) shortPaths_.push_back(kFolder + entry.shortName);
     if (shortPaths_.size() != static_cast<std::size_t>(tracks)) throw std::runtime_error("the tracks are not all listed");
+    // The folder's names indexed, as after the first search of it by a short name.
+    if (!platform::fileExists(shortPaths_.front())) throw std::runtime_error("the first track is not found");
   }
 
   const std::vector<std::string>& shortPaths() const { return shortPaths_; }
