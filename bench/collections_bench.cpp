@@ -2,7 +2,10 @@
 // the window offscreen: showing the tab with the first 50 rows of the Songs
 // root and of an artist node, and Add To Collection of all 5000 rows into an
 // empty collection, each beside the same work done straight on the group
-// trees and the song database.
+// trees and the song database. Showing the tab and walking the trees also run
+// on larger players: a first show makes an item for every category node
+// (artists, albums, each artist's albums, each genre's artists and their
+// albums), so its cost follows the number of albums and artists, not of songs.
 #include <benchmark/benchmark.h>
 
 #include <QDialog>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/forms/MeridaneForm.h"
 #include "app/forms/dialogs/ListsForm.h"
@@ -28,19 +32,24 @@ constexpr int kAlbums = 50;
 constexpr int kShownRows = 50;
 constexpr int kCollection = 2;  // the first user collection
 
-// A player drive F: with 5000 track files in 50 album folders and its
-// databases written from their names (no tags read), plus one empty user
-// collection and empty contact and event stores; removed at exit.
+// A player drive F: with track files in album folders (by default 5000 in
+// 50) and its databases written from their names (no tags read), plus one
+// empty user collection and empty contact and event stores; removed at exit.
+// A player of more than 5000 tracks says so in its profile's song limit.
 class BenchPlayer {
  public:
-  BenchPlayer() {
-    player_.WriteDefaultProfile();
-    for (int i = 0; i < kTracks; ++i) AddFile(i);
+  explicit BenchPlayer(int tracks = kTracks, int albums = kAlbums) : tracks_(tracks), albums_(albums) {
+    player_.WriteDefaultProfile(tracks > kTracks ? static_cast<std::uint16_t>(tracks) : 0);
+    for (int i = 0; i < tracks_; ++i) AddFile(i);
     WriteDatabases();
   }
 
+  // A player of state.range(0) tracks in state.range(1) albums.
+  explicit BenchPlayer(const benchmark::State& state)
+      : BenchPlayer(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) {}
+
  private:
-  static std::string Album(int i) { return "Album " + std::to_string(i % kAlbums); }
+  std::string Album(int i) const { return "Album " + std::to_string(i % albums_); }
   static std::string Name(int i) { return "Track " + std::to_string(i) + " of the bench.mp3"; }
 
   void AddFile(int i) const {
@@ -48,12 +57,12 @@ class BenchPlayer {
     std::ofstream(player_.root() / "MYMUSIC" / "ZQ" / Album(i) / Name(i)) << "";
   }
 
-  static void WriteDatabases() {
+  void WriteDatabases() const {
     TZqdev_manager devices;
     TZqDbM& songs = *devices.GetDbM(0);
     songs.IsReady();
     songs.ResetAll();
-    for (int i = 0; i < kTracks; ++i) {
+    for (int i = 0; i < tracks_; ++i) {
       TGdbRecStrings record;
       record.Field(kGdbFolder) = "\\ZQ\\" + Album(i) + "\\";
       record.Field(kGdbFileName) = platform::shortName("F:\\MYMUSIC\\ZQ\\" + Album(i) + "\\" + Name(i)).value();
@@ -61,7 +70,7 @@ class BenchPlayer {
       record.Field(kGdbAlbum) = Album(i);
       record.Field(kGdbArtist) = "Artist " + std::to_string(i % 120);
       record.Field(kGdbGenre) = "Rock";
-      record.Field(kGdbTrack) = std::to_string(i / kAlbums % 99 + 1);
+      record.Field(kGdbTrack) = std::to_string(i / albums_ % 99 + 1);
       const auto id = static_cast<std::uint16_t>(songs.GetSongDb()->AddRecord(record) - 1);
       for (const TListKind kind : {TListKind::kSongs, TListKind::kArtist, TListKind::kAlbum, TListKind::kGenre,
                                    TListKind::kYear}) {
@@ -73,6 +82,8 @@ class BenchPlayer {
     bench::SaveEmptyPimStores(devices);
   }
 
+  int tracks_;
+  int albums_;
   bench::TempPlayer player_{'F', "lumivox-collections-bench", "serial=5EED0047\n",
                             "\n[locale]\ncodepage=1252\n"};
 };
@@ -109,8 +120,14 @@ void ReadShownRows(const TSongListModel& model) {
   }
 }
 
+int CountNodes(const QTreeWidgetItem& node) {
+  int count = node.childCount();
+  for (int k = 0; k < node.childCount(); ++k) count += CountNodes(*node.child(k));
+  return count;
+}
+
 void ShowTabAt(benchmark::State& state, bool artistNode) {
-  const BenchPlayer player;
+  const BenchPlayer player(state);
   Window window;
   TMyColTab& tab = window.Tab();
   for (auto _ : state) {
@@ -125,13 +142,24 @@ void ShowTabAt(benchmark::State& state, bool artistNode) {
     ReadShownRows(tab.SortSongs);
   }
   if (tab.SortSongs.rowCount() == 0) state.SkipWithError("no rows shown");
+  state.counters["category nodes"] = CountNodes(*tab.SortView->invisibleRootItem());
+}
+
+// Tracks and albums: the default player, the same albums with more songs,
+// and more albums.
+void PlayerSizes(benchmark::internal::Benchmark* bench) {
+  bench->Unit(benchmark::kMillisecond)->ArgNames({"tracks", "albums"});
+  for (const auto& [tracks, albums] : {std::pair{kTracks, kAlbums}, {9000, kAlbums}, {20000, kAlbums}, {9000, 750},
+                                       {20000, 1600}}) {
+    bench->Args({tracks, albums});
+  }
 }
 
 void BM_ShowTabSongsRoot(benchmark::State& state) { ShowTabAt(state, false); }
-BENCHMARK(BM_ShowTabSongsRoot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowTabSongsRoot)->Apply(PlayerSizes);
 
 void BM_ShowTabArtistNode(benchmark::State& state) { ShowTabAt(state, true); }
-BENCHMARK(BM_ShowTabArtistNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowTabArtistNode)->Apply(PlayerSizes);
 
 // Every node the category tree shows, and the first rows' records, read
 // straight from the group trees and the song database.
@@ -148,7 +176,7 @@ void WalkNodes(const TIdGroup& group, int level, std::vector<std::uint16_t>& pat
 }
 
 void WalkTreesAndRows(benchmark::State& state, bool artistNode) {
-  const BenchPlayer player;
+  const BenchPlayer player(state);
   TZqdev_manager devices;
   TZqDbM& songs = *devices.GetDbM(0);
   if (!songs.IsReady()) {
@@ -173,10 +201,10 @@ void WalkTreesAndRows(benchmark::State& state, bool artistNode) {
 }
 
 void BM_WalkTreesSongsRoot(benchmark::State& state) { WalkTreesAndRows(state, false); }
-BENCHMARK(BM_WalkTreesSongsRoot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTreesSongsRoot)->Apply(PlayerSizes);
 
 void BM_WalkTreesArtistNode(benchmark::State& state) { WalkTreesAndRows(state, true); }
-BENCHMARK(BM_WalkTreesArtistNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkTreesArtistNode)->Apply(PlayerSizes);
 
 void EmptyCollection(TZqDbM& songs) {
   TZqLDB& collections = *songs.GetList(TListKind::kMyCol);
