@@ -52,20 +52,6 @@ std::size_t FindOutsideQuotes(std::string_view text, char separator, std::size_t
   return std::string_view::npos;
 }
 
-std::vector<std::string> SplitAt(std::string_view text, char separator, bool outsideQuotes) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end =
-        outsideQuotes ? FindOutsideQuotes(text, separator, start) : text.find(separator, start);
-    if (end == std::string_view::npos) break;
-    parts.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  parts.emplace_back(text.substr(start));
-  return parts;
-}
-
 // "END:" and one word of letters, digits and "-", in any case.
 bool ClosesBlock(const TContentLine& line) {
   const std::string& word = line.WholeValue();
@@ -208,6 +194,20 @@ std::string QuotedPrintableText(std::string_view raw) {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitAt(std::string_view text, char separator, bool outsideQuotes) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end =
+        outsideQuotes ? FindOutsideQuotes(text, separator, start) : text.find(separator, start);
+    if (end == std::string_view::npos) break;
+    parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  parts.emplace_back(text.substr(start));
+  return parts;
+}
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
   std::vector<std::string> lines;

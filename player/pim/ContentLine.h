@@ -12,6 +12,10 @@
 // very end adds no empty line.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
+// Cuts a text at every separator, or only at those outside double quotes;
+// n separators give n + 1 parts.
+std::vector<std::string> SplitAt(std::string_view text, char separator, bool outsideQuotes);
+
 // Where a line lies in the text it was read from: from its first byte to
 // the byte after its line break (after the last line folded into it).
 struct TTextSpan {

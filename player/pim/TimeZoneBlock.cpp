@@ -58,16 +58,6 @@ std::optional<int> Weekday(std::string_view text) {
   return static_cast<int>(found - std::begin(kDays));
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
 // A date-time of an UNTIL or RDATE as seconds; a "Z" time shifted into the
 // zone's time before the onset.
 std::optional<std::int64_t> LocalSeconds(std::string_view text, int fromMinutes) {
@@ -106,7 +96,7 @@ std::optional<TTimeZoneBlock::Observance> TTimeZoneBlock::ReadObservance(const s
   std::optional<int> from;
   std::optional<int> to;
   std::string rule;
-  std::vector<std::string_view> dates;
+  std::vector<std::string> dates;
   for (std::size_t i = begin + 1; i < end; ++i) {
     const TContentLine& line = lines[i];
     if (line.Name() == "DTSTART") {
@@ -118,7 +108,9 @@ std::optional<TTimeZoneBlock::Observance> TTimeZoneBlock::ReadObservance(const s
     } else if (line.Name() == "RRULE") {
       rule = UpperCaseAnsi(line.WholeValue());
     } else if (line.Name() == "RDATE") {
-      for (const std::string_view date : Split(line.WholeValue(), ',')) dates.push_back(date.substr(0, date.find('/')));
+      for (const std::string& date : SplitAt(line.WholeValue(), ',', false)) {
+        dates.push_back(date.substr(0, date.find('/')));
+      }
     }
   }
   if (!start || !to) return std::nullopt;
@@ -127,7 +119,7 @@ std::optional<TTimeZoneBlock::Observance> TTimeZoneBlock::ReadObservance(const s
   observance.to = *to;
   observance.from = from.value_or(*to);
   observance.rule = ReadRule(rule, observance.from);
-  for (const std::string_view date : dates) {
+  for (const std::string& date : dates) {
     if (const std::optional<std::int64_t> onset = LocalSeconds(date, observance.from)) {
       observance.dates.push_back(*onset);
     }
@@ -139,7 +131,7 @@ std::optional<TTimeZoneBlock::YearlyRule> TTimeZoneBlock::ReadRule(const std::st
   YearlyRule rule;
   bool yearly = false;
   std::optional<int> position;
-  for (const std::string_view part : Split(text, ';')) {
+  for (const std::string_view part : SplitAt(text, ';', false)) {
     const std::size_t equals = part.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     const std::string_view key = part.substr(0, equals);
